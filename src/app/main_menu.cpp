@@ -1,0 +1,98 @@
+#include "app/main_menu.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "app/program_state.h"
+#include "console/console.h"
+#include "console/program_end.h"
+#include "console/prompt_line.h"
+#include "console/system_return.h"
+#include "quiz/random_generator.h"
+#include "quiz/run_quiz.h"
+#include "vocab/create_quiz.h"
+#include "vocab/file_error.h"
+#include "vocab/open_quiz.h"
+#include "vocab/vocab_list.h"
+
+namespace lexibox {
+namespace {
+
+// Exit status of a program that had to end on an internal failure.
+constexpr int FAILURE_STATUS = 1;
+
+// Everything that lives for the whole run.
+struct Session {
+  ProgramState state;
+  VocabList list;
+  RandomGenerator random;
+};
+
+void drawMenu(Console& console, const ProgramState& state) {
+  console.clearScreen();
+  console.writeText("LEXIBOX v1.1", true);
+  console.writeText("", true);
+  console.writeText("(O)pen a quiz", true);
+  console.writeText("(C)reate a new quiz", true);
+  console.writeText("(Q)uiz yourself on the list", true);
+  console.writeText("(E)xit the program", true);
+  console.writeText("", true);
+  console.writeText("Quiz in memory: ", false);
+  console.writeText(state.quizName, true);
+  console.writeText("", true);
+}
+
+// One menu cycle; false when the user chose to exit.
+bool runMenuCycle(Console& console, Session& session) {
+  drawMenu(console, session.state);
+  const std::string answer = promptLine(console, "Your choice ==> ");
+  if (answer == "O" || answer == "o") {
+    openQuiz(console, session.state, session.list);
+  } else if (answer == "C" || answer == "c") {
+    createQuiz(console, session.state, session.list);
+  } else if (answer == "Q" || answer == "q") {
+    runQuiz(console, session.state.quizReady, session.list, session.random);
+  } else if (answer == "E" || answer == "e") {
+    return false;
+  }
+  return true;
+}
+
+// The one recovery path: report, pause, and let the next cycle redraw the menu.
+void reportFileError(Console& console, ProgramState& state) {
+  console.writeText("", true);
+  console.writeText("Error accessing file", true);
+  console.pause(2);
+  state.quizName = NO_QUIZ_LABEL;
+}
+
+// A failure before any list file was touched ends the program with a report.
+[[noreturn]] void reportFatalFailure(Console& console, const std::exception& failure) {
+  console.writeText("", true);
+  console.writeText(std::string("Program failure: ") + failure.what(), true);
+  console.writeText("", true);
+  waitToReturnToSystem(console);
+  throw ProgramEnd{FAILURE_STATUS};
+}
+
+}  // namespace
+
+int mainMenu(Console& console) {
+  auto session = std::make_unique<Session>();
+  for (;;) {
+    try {
+      if (!runMenuCycle(console, *session)) break;
+    } catch (const FileError&) {
+      reportFileError(console, session->state);
+    } catch (const std::exception& failure) {
+      if (!session->state.errorPathArmed) reportFatalFailure(console, failure);
+      reportFileError(console, session->state);
+    }
+  }
+  console.clearScreen();
+  console.present();
+  return 0;
+}
+
+}  // namespace lexibox

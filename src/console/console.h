@@ -1,0 +1,65 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+#include "console/screen.h"
+#include "platform/platform.h"
+
+namespace lexibox {
+
+// Every output operation of the program and the keyboard as the editors use
+// it. Output goes into the screen model; the model is shown on the terminal
+// whenever the program is about to wait.
+class Console {
+ public:
+  explicit Console(Platform platform);
+
+  void clearScreen();
+  // Writes `text` with the fit rule; ends the line afterwards when `endLine`.
+  void writeText(std::string_view text, bool endLine);
+  // Writes `value` as a sign position (blank or "-"), its digits and a blank.
+  void writeNumber(long value, bool endLine);
+  // Writes the bytes one by one, without the fit rule and without a line end.
+  void writeBytes(std::string_view bytes);
+  // Writes one byte with its control meanings (7 sounds the bell).
+  void writeCharacter(std::uint8_t byte);
+  int cursorRow() const { return screen_.cursorRow(); }
+  int cursorColumn() const { return screen_.cursorColumn(); }
+  // Throws std::out_of_range for a position off the screen (row 25 is off
+  // the screen while the function-key label line is shown).
+  void moveCursor(int row, int column);
+  // Waits `seconds` (in clock ticks) or until a key is pending, which stays pending.
+  void pause(int seconds);
+  // Waits for a sounding tone to end, then starts this one and returns at once.
+  // Throws std::invalid_argument for a frequency below 37 Hz or a negative duration.
+  void tone(int hertz, double ticks);
+  // Waits for a sounding tone to end, then rings the bell.
+  void bell();
+  // Waits until the sounding tone, if any, has ended.
+  void waitForTone();
+
+  // The keyboard. Each shows the screen first when it may wait.
+  std::optional<Key> pollKey();
+  bool waitForKey(std::chrono::milliseconds timeout);
+  Key readKey();
+  void discardPendingKeys();
+
+  // Shows the screen model on the terminal now.
+  void present();
+
+  const Screen& screen() const { return screen_; }
+  Screen& screen() { return screen_; }
+  Clock& clock() { return platform_.clock; }
+
+ private:
+  Platform platform_;
+  Screen screen_;
+  std::chrono::nanoseconds toneEnd_{0};
+};
+
+// Converts a number of clock ticks to a duration.
+std::chrono::nanoseconds ticksToDuration(double ticks);
+
+}  // namespace lexibox

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace lexibox {
+
+// Thrown to end the program in an orderly way (Ctrl+C at a prompt, the fatal
+// report). Deliberately not a std::exception, so that no failure handler takes
+// it for a failure. Only main() catches it and returns `status`.
+struct ProgramEnd {
+  int status = 0;
+};
+
+}  // namespace lexibox

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/speaker.h"
+#include "platform/terminal.h"
+
+namespace lexibox {
+
+// The outside world as the console sees it.
+struct Platform {
+  Terminal& terminal;
+  Clock& clock;
+  Speaker& speaker;
+};
+
+}  // namespace lexibox

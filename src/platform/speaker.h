@@ -1,0 +1,17 @@
+#pragma once
+
+#include <chrono>
+
+namespace lexibox {
+
+// Makes the sound of one tone. Ordering and waiting are the console's job:
+// play() is only called when no earlier tone is still sounding.
+class Speaker {
+ public:
+  virtual ~Speaker() = default;
+
+  // Starts a tone of `hertz` lasting `duration` and returns at once.
+  virtual void play(int hertz, std::chrono::nanoseconds duration) = 0;
+};
+
+}  // namespace lexibox
