@@ -1,0 +1,379 @@
+#include "console/field_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/console_fixture.h"
+
+namespace lexibox {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::uint8_t BLOCK = 0xB0;
+
+std::string bytes(std::initializer_list<std::uint8_t> list) {
+  return std::string(list.begin(), list.end());
+}
+
+int differentCells(const Screen& a, const Screen& b) {
+  int count = 0;
+  for (int row = 1; row <= Screen::ROWS; ++row) {
+    for (int column = 1; column <= Screen::COLUMNS; ++column) {
+      if (a.cell(row, column) != b.cell(row, column)) ++count;
+    }
+  }
+  return count;
+}
+
+class FieldEditorTest : public testing::ConsoleFixture {
+ protected:
+  // Writes `prompt` from column 1 of `promptRow` and edits the field after it.
+  std::string edit(std::string_view prompt = "Word: ", int promptRow = 5) {
+    console.moveCursor(promptRow, 1);
+    console.writeText(prompt, false);
+    std::string text = "left over from before";
+    editField(console, text, static_cast<int>(prompt.size()) + 1);
+    return text;
+  }
+
+  // The 40 Hz tones of about a tenth of a tick.
+  int clicks() const {
+    int count = 0;
+    for (const SoundEvent& tone : platform.tones()) {
+      const bool click = tone.hertz == 40 && tone.duration > ticksToDuration(0.05) &&
+                         tone.duration < ticksToDuration(0.15);
+      if (click) ++count;
+    }
+    return count;
+  }
+
+  int bells() const {
+    int count = 0;
+    for (const SoundEvent& sound : platform.sounds()) {
+      if (sound.kind == SoundEvent::Kind::Bell) ++count;
+    }
+    return count;
+  }
+
+  void typeByte(std::uint8_t byte) { platform.type(Key::character(byte)); }
+};
+
+TEST_F(FieldEditorTest, EnterAtOnceGivesEmptyTextAndOneClick) {
+  typeByte(chars::ENTER);
+  EXPECT_EQ(edit(), "");
+  EXPECT_EQ(row(5), "Word:");
+  EXPECT_EQ(console.screen().cell(5, 7), ' ');
+  EXPECT_EQ(cursor(), std::make_pair(6, 1));
+  EXPECT_EQ(console.screen().cell(6, 1), ' ');
+  EXPECT_EQ(clicks(), 1);
+  EXPECT_EQ(platform.tones().size(), 1u);
+}
+
+TEST_F(FieldEditorTest, BackspaceRemovesTheLastCharacterAndTheBlockFollowsIt) {
+  platform.type("ab");
+  typeByte(chars::BACKSPACE);
+  platform.typeAfter(1s, Key::character('c'));
+  typeByte(chars::ENTER);
+  platform.recordFrames(true);
+
+  EXPECT_EQ(edit(), "ac");
+  EXPECT_EQ(row(5), "Word: ac");
+  EXPECT_EQ(clicks(), 5);
+
+  // While the user hesitates after the Backspace, the block blinks right after "a".
+  bool blockAfterA = false;
+  for (const Screen& frame : platform.frames()) {
+    if (frame.rowBytes(5).substr(0, 9) == "Word: a" + bytes({BLOCK, ' '})) blockAfterA = true;
+  }
+  EXPECT_TRUE(blockAfterA);
+}
+
+TEST_F(FieldEditorTest, BackspaceOnAnEmptyFieldClicksAndStaysInTheStartColumn) {
+  console.writeText("Word: xyz", false);  // stale cells where the field begins
+  typeByte(chars::BACKSPACE);
+  platform.typeAfter(1s, Key::character(chars::ENTER));
+  platform.recordFrames(true);
+  console.moveCursor(5, 1);
+  std::string text = "old";
+  editField(console, text, 7);
+
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(clicks(), 2);
+  ASSERT_FALSE(platform.frames().empty());
+  const Screen& waiting = platform.frames().front();
+  EXPECT_EQ(waiting.row(), 5);
+  EXPECT_EQ(waiting.column(), 7);
+  EXPECT_EQ(waiting.cell(5, 7), BLOCK);
+}
+
+TEST_F(FieldEditorTest, CtrlHErasesAndCtrlMEnds) {
+  platform.type("xy");
+  typeByte('H' - '@');
+  platform.type("z");
+  typeByte('M' - '@');
+  EXPECT_EQ(edit(), "xz");
+  EXPECT_EQ(cursor(), std::make_pair(6, 1));
+}
+
+struct KeyCase {
+  const char* name;
+  Key key;
+  std::uint8_t typed;
+};
+void PrintTo(const KeyCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class AccentKeyTest : public FieldEditorTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(AccentKeyTest, TypesItsLetter) {
+  platform.type(GetParam().key);
+  typeByte(chars::ENTER);
+  EXPECT_EQ(edit(), bytes({GetParam().typed}));
+  EXPECT_EQ(console.screen().cell(5, 7), GetParam().typed);
+  EXPECT_EQ(clicks(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FunctionKeysAndTypedLetters, AccentKeyTest,
+    ::testing::Values(KeyCase{"F1", Key::scan(59), 0x82}, KeyCase{"F2", Key::scan(60), 0x8A},
+                      KeyCase{"F3", Key::scan(61), 0x88}, KeyCase{"F4", Key::scan(62), 0x85},
+                      KeyCase{"F5", Key::scan(63), 0x83}, KeyCase{"F6", Key::scan(64), 0x87},
+                      KeyCase{"F7", Key::scan(65), 0x80}, KeyCase{"F8", Key::scan(66), 0x93},
+                      KeyCase{"F9", Key::scan(67), 0x8C}, KeyCase{"F10", Key::scan(68), 0x8B},
+                      KeyCase{"F11", Key::scan(133), 0x96},
+                      // What the keyboard decoder makes of é typed as UTF-8.
+                      KeyCase{"eAcuteTypedDirectly", Key::character(0x82), 0x82},
+                      // Ordinary characters whose codes equal accent scan codes.
+                      KeyCase{"Semicolon", Key::character(';'), ';'},
+                      KeyCase{"CapitalA", Key::character('A'), 'A'},
+                      KeyCase{"CapitalD", Key::character('D'), 'D'},
+                      KeyCase{"aGraveCharacter", Key::character(133), 133}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class EmptyKeyTest : public FieldEditorTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(EmptyKeyTest, NeitherClicksNorChangesTheField) {
+  platform.type("a");
+  platform.type(GetParam().key);
+  platform.type("b");
+  typeByte(chars::ENTER);
+  EXPECT_EQ(edit(), "ab");
+  EXPECT_EQ(row(5), "Word: ab");
+  EXPECT_EQ(clicks(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeysOutsideTheAccentTable, EmptyKeyTest,
+                         ::testing::Values(KeyCase{"F12", Key::scan(scans::F12), 0},
+                                           KeyCase{"Up", Key::scan(scans::UP), 0},
+                                           KeyCase{"Down", Key::scan(scans::DOWN), 0},
+                                           KeyCase{"Left", Key::scan(scans::LEFT), 0},
+                                           KeyCase{"Right", Key::scan(scans::RIGHT), 0},
+                                           KeyCase{"Delete", Key::scan(scans::DELETE), 0},
+                                           KeyCase{"Home", Key::scan(scans::HOME), 0},
+                                           KeyCase{"End", Key::scan(scans::END), 0},
+                                           KeyCase{"Insert", Key::scan(scans::INSERT), 0},
+                                           KeyCase{"PageDown", Key::scan(scans::PAGE_DOWN), 0},
+                                           KeyCase{"ShiftF1", Key::scan(scans::SHIFT_F1), 0},
+                                           KeyCase{"CtrlF1", Key::scan(scans::CTRL_F1), 0},
+                                           KeyCase{"AltF1", Key::scan(scans::ALT_F1), 0},
+                                           KeyCase{"ShiftF11", Key::scan(scans::SHIFT_F11), 0},
+                                           // A typed character that code page 437 lacks.
+                                           KeyCase{"Unmappable", Key::unknown(), 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ControlCase {
+  const char* name;
+  std::uint8_t key;
+  std::string row5;
+  std::string row6;
+  int bells;
+};
+void PrintTo(const ControlCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ControlCharacterTest : public FieldEditorTest,
+                             public ::testing::WithParamInterface<ControlCase> {};
+
+TEST_P(ControlCharacterTest, IsStoredAndWrittenThroughTheScreen) {
+  platform.type("abc");
+  typeByte(GetParam().key);
+  platform.type("d");
+  typeByte(chars::ENTER);
+  EXPECT_EQ(edit(), "abc" + bytes({GetParam().key}) + "d");
+  EXPECT_EQ(row(5), GetParam().row5);
+  EXPECT_EQ(row(6), GetParam().row6);
+  EXPECT_EQ(bells(), GetParam().bells);
+  EXPECT_EQ(clicks(), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ControlCharacterTest,
+    ::testing::Values(ControlCase{"Tab", chars::TAB, "Word: abc       d", "", 0},
+                      ControlCase{"Esc", chars::ESC,
+                                  "Word: abc\x1b"
+                                  "d",
+                                  "", 0},
+                      ControlCase{"CtrlA", chars::CTRL_A,
+                                  "Word: abc\x01"
+                                  "d",
+                                  "", 0},
+                      ControlCase{"CtrlG", chars::BELL, "Word: abcd", "", 1},
+                      ControlCase{"LineFeed", chars::LINE_FEED, "Word: abc", "d", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct EdgeCase {
+  const char* name;
+  std::string prompt;
+  std::string typed;  // typed first; every byte of it is taken
+  std::uint8_t probe;
+  bool taken;
+  int blockRow;
+  int blockColumn;
+};
+void PrintTo(const EdgeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class RightEdgeTest : public FieldEditorTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(RightEdgeTest, RefusesWhatWouldLeaveNoRoomForTheBlock) {
+  const EdgeCase& c = GetParam();
+  platform.type(c.typed);
+  typeByte(c.probe);
+  platform.typeAfter(1s, Key::character(chars::ENTER));
+  platform.recordFrames(true);
+
+  EXPECT_EQ(edit(c.prompt), c.typed + (c.taken ? bytes({c.probe}) : ""));
+  EXPECT_EQ(clicks(), static_cast<int>(c.typed.size()) + (c.taken ? 1 : 0) + 1);
+  // The last two frames are the block and the blank of the blinking cursor.
+  const auto& frames = platform.frames();
+  ASSERT_GE(frames.size(), 2u);
+  bool blockShown = false;
+  for (auto frame = frames.end() - 2; frame != frames.end(); ++frame) {
+    EXPECT_FALSE(frame->pastEnd());
+    EXPECT_EQ(frame->row(), c.blockRow);
+    EXPECT_EQ(frame->column(), c.blockColumn);
+    if (frame->cell(c.blockRow, c.blockColumn) == BLOCK) blockShown = true;
+  }
+  EXPECT_TRUE(blockShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RightEdgeTest,
+    ::testing::Values(
+        EdgeCase{"WordFillsColumn78", "Word: ", std::string(71, 'x'), 'y', true, 5, 79},
+        EdgeCase{"SeventyThirdCharacter", "Word: ", std::string(72, 'x'), 'y', false, 5, 79},
+        EdgeCase{"SixtySeventhOfDefinition", "Definition: ", std::string(66, 'x'), 'y', false, 5,
+                 79},
+        EdgeCase{"TabToTheLastStop", "Word: ", std::string(65, 'x'), chars::TAB, true, 5, 73},
+        EdgeCase{"TabPastTheLastStop", "Word: ", std::string(66, 'x'), chars::TAB, false, 5, 73},
+        EdgeCase{"CursorRightIntoColumn80", "Word: ", std::string(72, 'x'), chars::CTRL_BACKSLASH,
+                 false, 5, 79},
+        EdgeCase{"CursorLeftFromColumn1", "Word: ", "\n", chars::CTRL_RIGHT_BRACKET, false, 6, 1},
+        EdgeCase{"LineFeedAtTheEdge", "Word: ", std::string(72, 'x'), chars::LINE_FEED, true, 6,
+                 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FieldEditorTest, EnterOnTheLastScrollingRowScrolls) {
+  console.writeText("first", false);
+  console.moveCursor(2, 1);
+  console.writeText("second", false);
+  console.moveCursor(25, 1);
+  console.writeText("bottom", false);
+  platform.type("hi");
+  typeByte(chars::ENTER);
+
+  EXPECT_EQ(edit("Word: ", 24), "hi");
+  EXPECT_EQ(row(1), "second");
+  EXPECT_EQ(row(23), "Word: hi");
+  EXPECT_EQ(row(24), "");
+  EXPECT_EQ(row(25), "bottom");
+  EXPECT_EQ(cursor(), std::make_pair(24, 1));
+}
+
+TEST_F(FieldEditorTest, BackspaceClicksBeforeTheRedrawOtherKeysAfterTheEcho) {
+  platform.type("ab");
+  typeByte(chars::BACKSPACE);
+  typeByte(chars::ENTER);
+  platform.recordFrames(true);
+  EXPECT_EQ(edit(), "a");
+
+  // Keys typed ahead click back to back: each click waits for the one before
+  // it and shows the screen meanwhile.
+  const auto tones = platform.tones();
+  ASSERT_EQ(tones.size(), 4u);
+  for (std::size_t i = 1; i < tones.size(); ++i) {
+    EXPECT_EQ(tones[i].at, tones[i - 1].at + tones[i - 1].duration);
+  }
+  const auto& frames = platform.frames();
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[0].rowText(5), "Word: ab");  // b echoed before its click
+  EXPECT_EQ(frames[1].rowText(5), "Word: ab");  // Backspace clicks before the redraw
+  EXPECT_EQ(frames[2].rowText(5), "Word: a");   // Enter echoed before its click
+  EXPECT_EQ(frames[2].row(), 6);
+  EXPECT_EQ(frames[2].column(), 1);
+}
+
+TEST_F(FieldEditorTest, KeysTypedWhileTheBlockBlinksClickAtOnce) {
+  platform.typeAfter(400ms, Key::character('a'));
+  platform.typeAfter(250ms, Key::character(chars::ENTER));
+  EXPECT_EQ(edit(), "a");
+  const auto tones = platform.tones();
+  ASSERT_EQ(tones.size(), 2u);
+  EXPECT_EQ(tones[0].at, 400ms);
+  EXPECT_EQ(tones[1].at, 650ms);
+}
+
+TEST_F(FieldEditorTest, IdleFieldBlinksTheBlockOneCellAtATime) {
+  platform.typeAfter(1s, Key::character(chars::ENTER));
+  platform.recordFrames(true);
+  edit();
+
+  const auto& frames = platform.frames();
+  // Lively, but resting between changes rather than redrawing flat out.
+  ASSERT_GE(frames.size(), 4u);
+  ASSERT_LE(frames.size(), 20u);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_EQ(frames[i].cell(5, 7), i % 2 == 0 ? BLOCK : ' ') << "frame " << i;
+    EXPECT_EQ(frames[i].cursorLook(), CursorLook::Hidden);
+    if (i > 0) {
+      EXPECT_EQ(differentCells(frames[i - 1], frames[i]), 1) << "frame " << i;
+    }
+  }
+}
+
+TEST_F(FieldEditorTest, BackspaceAfterALineFeedRedrawsOnTheCursorRow) {
+  platform.type("a\nb");
+  typeByte(chars::BACKSPACE);
+  typeByte(chars::BACKSPACE);
+  typeByte(chars::ENTER);
+  EXPECT_EQ(edit(), "a");
+  EXPECT_EQ(row(7), "      a");
+  EXPECT_EQ(cursor(), std::make_pair(8, 1));
+}
+
+TEST_F(FieldEditorTest, RedrawEndingInColumn80KeepsTheCursorOnTheScreen) {
+  // Typed from row 5, four rows up reach row 1, where moving left from
+  // column 1 stays put. Redrawn from row 6 after the Backspace, the same
+  // moves wrap into column 80 of the row above.
+  const std::string moves =
+      std::string(4, '\x1e') + std::string(7, '\x1d') + std::string(5, '\x1f');
+  platform.type(moves + "z");
+  typeByte(chars::BACKSPACE);
+  platform.type("q");  // no room for it there
+  typeByte(chars::ENTER);
+
+  EXPECT_EQ(edit(), moves);
+  EXPECT_EQ(cursor(), std::make_pair(7, 1));
+}
+
+}  // namespace
+}  // namespace lexibox
