@@ -1,0 +1,221 @@
+#include "vocab/list_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/scratch_directory.h"
+#include "vocab/file_error.h"
+#include "vocab/list_reader.h"
+#include "vocab/list_writer.h"
+
+namespace lexibox {
+namespace {
+
+using namespace std::string_literals;
+using testing::ScratchDirectory;
+
+const std::string EXAMPLE_BYTES = "x\r\n\"a\",\"b\"\r\n";
+
+VocabList exampleList() {
+  VocabList list;
+  list.comment = "x";
+  list.wordCount = 1;
+  list.words[1] = "a";
+  list.definitions[1] = "b";
+  return list;
+}
+
+// A list whose file takes about `pairs` times `fieldBytes` times two bytes.
+VocabList bigList(int pairs, std::size_t fieldBytes) {
+  VocabList list;
+  list.comment = "big";
+  for (int i = 1; i <= pairs; ++i) {
+    list.words[i] = std::string(fieldBytes, static_cast<char>('a' + i % 26));
+    list.definitions[i] = std::string(fieldBytes, 'd');
+  }
+  list.wordCount = pairs;
+  return list;
+}
+
+class ListFileTest : public ::testing::Test {
+ protected:
+  ScratchDirectory directory;
+};
+
+TEST_F(ListFileTest, SavesReadsAndLoadsTheExample) {
+  saveList("verbs.vcb", exampleList());
+  EXPECT_EQ(ScratchDirectory::readFile("verbs.vcb"), EXAMPLE_BYTES);
+  EXPECT_EQ(ScratchDirectory::entries(), std::vector<std::string>{"verbs.vcb"})
+      << "nothing else left behind";
+  EXPECT_EQ(readListComment("verbs.vcb"), "x");
+  VocabList loaded;
+  loadList("verbs.vcb", loaded);
+  EXPECT_EQ(loaded.comment, "x");
+  EXPECT_EQ(loaded.wordCount, 1);
+  EXPECT_EQ(loaded.words[1], "a");
+  EXPECT_EQ(loaded.definitions[1], "b");
+}
+
+TEST_F(ListFileTest, SavingOverALongerFileLeavesOnlyTheNewList) {
+  ScratchDirectory::writeFile("verbs.vcb",
+                              "an old and much longer comment\r\n" + std::string(5000, 'z'));
+  saveList("verbs.vcb", exampleList());
+  EXPECT_EQ(ScratchDirectory::readFile("verbs.vcb"), EXAMPLE_BYTES);
+}
+
+TEST_F(ListFileTest, SavingKeepsTheOldFilesPermissions) {
+  ScratchDirectory::writeFile("verbs.vcb", "old\r\n");
+  ASSERT_EQ(::chmod("verbs.vcb", 0640), 0);
+  saveList("verbs.vcb", exampleList());
+  struct stat status {};
+  ASSERT_EQ(::stat("verbs.vcb", &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST_F(ListFileTest, LoadKeepsPositionsAboveTheNewList) {
+  VocabList list = bigList(3, 2);
+  ScratchDirectory::writeFile("one.vcb", EXAMPLE_BYTES);
+  loadList("one.vcb", list);
+  EXPECT_EQ(list.wordCount, 1);
+  EXPECT_EQ(list.words[1], "a");
+  EXPECT_EQ(list.words[2], "cc") << "positions above wordCount are not touched";
+}
+
+// Files the reader must refuse; the list in memory stays exactly as it was.
+TEST_F(ListFileTest, FailedLoadLeavesTheListWhole) {
+  ScratchDirectory::writeFile("comment-only.vcb", "x\r\n");
+  ScratchDirectory::writeFile("empty.vcb", "");
+  ScratchDirectory::writeFile("blank-end.vcb", "x\r\n\"a\",\"b\"\r\n\"c\",\"d\"\r\n\r\n");
+  ScratchDirectory::writeFile("lf-only.vcb", "x\n\"a\",\"b\"\n");
+  std::string tooMany = "x\r\n";
+  for (int i = 0; i <= MAX_WORDS; ++i) tooMany += "\"w\",\"d\"\r\n";
+  ScratchDirectory::writeFile("too-many.vcb", tooMany);
+  std::filesystem::create_directory("folder.vcb");
+
+  const VocabList before = bigList(4, 3);
+  for (const char* name : {"comment-only.vcb", "empty.vcb", "blank-end.vcb", "lf-only.vcb",
+                           "too-many.vcb", "missing.vcb", "folder.vcb"}) {
+    VocabList list = before;
+    EXPECT_THROW(loadList(name, list), FileError) << name;
+    EXPECT_EQ(list.comment, before.comment) << name;
+    EXPECT_EQ(list.wordCount, before.wordCount) << name;
+    EXPECT_EQ(list.words, before.words) << name;
+    EXPECT_EQ(list.definitions, before.definitions) << name;
+  }
+}
+
+TEST_F(ListFileTest, CommentFailures) {
+  ScratchDirectory::writeFile("empty.vcb", "");
+  ScratchDirectory::writeFile("zeros.vcb", "\0\0\0"s);
+  ScratchDirectory::writeFile("long.vcb", std::string(MAX_TEXT_BYTES + 1, 'c') + "\r\n");
+  std::filesystem::create_directory("folder.vcb");
+  for (const char* name : {"empty.vcb", "zeros.vcb", "long.vcb", "missing.vcb", "folder.vcb"}) {
+    EXPECT_THROW(readListComment(name), FileError) << name;
+  }
+}
+
+// The comment is read in growing pieces: lines that end on or across the
+// pieces' edges, and a file that is mostly bytes 0, come out whole.
+TEST_F(ListFileTest, CommentOfAnyLengthUpToTheLimit) {
+  for (std::size_t length : {0, 1, 4094, 4095, 4096, 4097, 12287, 12288, 32767}) {
+    const std::string text(length, 'c');
+    ScratchDirectory::writeFile("c.vcb", text + "\r\n\"a\",\"b\"\r\n");
+    EXPECT_EQ(readListComment("c.vcb"), text) << length;
+    ScratchDirectory::writeFile("c.vcb", text + "\r");
+    EXPECT_EQ(readListComment("c.vcb"), text) << length << ", CR at the end";
+  }
+  ScratchDirectory::writeFile("z.vcb", std::string(100000, '\0') + "x\r\n");
+  EXPECT_EQ(readListComment("z.vcb"), "x");
+}
+
+TEST_F(ListFileTest, CommentIgnoresWhatFollowsTheFirstLine) {
+  ScratchDirectory::writeFile("pairs-damaged.vcb", "good comment\r\n" + std::string(1 << 20, 'a'));
+  EXPECT_EQ(readListComment("pairs-damaged.vcb"), "good comment");
+}
+
+TEST_F(ListFileTest, NamesOutsideTheCurrentDirectoryAreRefused) {
+  std::filesystem::create_directory("sub");
+  ScratchDirectory::writeFile("sub/x.vcb", EXAMPLE_BYTES);
+  for (const std::string& name :
+       {"sub/x.vcb"s, "./x.vcb"s, "../x.vcb"s, "x\0.vcb"s, "/tmp/x.vcb"s}) {
+    VocabList list;
+    EXPECT_THROW(saveList(name, exampleList()), FileError) << name;
+    EXPECT_THROW(readListComment(name), FileError) << name;
+    EXPECT_THROW(loadList(name, list), FileError) << name;
+    EXPECT_EQ(list.wordCount, 0);
+  }
+  EXPECT_EQ(ScratchDirectory::readFile("sub/x.vcb"), EXAMPLE_BYTES);
+  EXPECT_EQ(ScratchDirectory::entries(), std::vector<std::string>{"sub"});
+}
+
+TEST_F(ListFileTest, FifoIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo("pipe.vcb", 0600), 0);
+  VocabList list;
+  EXPECT_THROW(readListComment("pipe.vcb"), FileError);
+  EXPECT_THROW(loadList("pipe.vcb", list), FileError);
+}
+
+TEST_F(ListFileTest, SaveOverADirectoryFailsAndLeavesNothingBehind) {
+  std::filesystem::create_directory("verbs.vcb");
+  ScratchDirectory::writeFile("verbs.vcb/inside", "kept");
+  EXPECT_THROW(saveList("verbs.vcb", exampleList()), FileError);
+  EXPECT_TRUE(std::filesystem::is_directory("verbs.vcb"));
+  EXPECT_EQ(ScratchDirectory::readFile("verbs.vcb/inside"), "kept");
+  EXPECT_EQ(ScratchDirectory::entries(), std::vector<std::string>{"verbs.vcb"});
+}
+
+TEST_F(ListFileTest, SaveIntoAReadOnlyDirectoryKeepsTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+  std::filesystem::create_directory("locked");
+  ScratchDirectory::writeFile("locked/verbs.vcb", EXAMPLE_BYTES);
+  ASSERT_EQ(::chmod("locked", 0555), 0);
+  std::filesystem::current_path("locked");
+  VocabList list = bigList(2, 10);
+  EXPECT_THROW(saveList("verbs.vcb", list), FileError);
+  EXPECT_EQ(ScratchDirectory::readFile("verbs.vcb"), EXAMPLE_BYTES);
+  EXPECT_EQ(ScratchDirectory::entries(), std::vector<std::string>{"verbs.vcb"});
+  std::filesystem::current_path("..");
+}
+
+// A small file system that fills up while the new list is written.
+class FullDiskTest : public ListFileTest {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+    std::filesystem::create_directory("small");
+    if (::mount("tmpfs", "small", "tmpfs", 0, "size=64k") != 0) {
+      GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    }
+    mounted_ = true;
+    std::filesystem::current_path("small");
+  }
+  void TearDown() override {
+    if (!mounted_) return;
+    std::filesystem::current_path("..");
+    ::umount("small");
+  }
+
+ private:
+  bool mounted_ = false;
+};
+
+TEST_F(FullDiskTest, FailedSaveKeepsTheOldFileAndNoTemporary) {
+  ScratchDirectory::writeFile("verbs.vcb", EXAMPLE_BYTES);
+  EXPECT_THROW(saveList("verbs.vcb", bigList(40, 1000)), FileError);
+  EXPECT_EQ(ScratchDirectory::readFile("verbs.vcb"), EXAMPLE_BYTES);
+  EXPECT_EQ(ScratchDirectory::entries(), std::vector<std::string>{"verbs.vcb"});
+  saveList("verbs.vcb", bigList(2, 100));
+  EXPECT_EQ(ScratchDirectory::readFile("verbs.vcb"), listFileBytes(bigList(2, 100)))
+      << "the space came back";
+}
+
+}  // namespace
+}  // namespace lexibox

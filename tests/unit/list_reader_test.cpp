@@ -1,0 +1,214 @@
+#include "vocab/list_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vocab/file_error.h"
+#include "vocab/list_writer.h"
+#include "vocab/vocab_list.h"
+
+namespace lexibox {
+namespace {
+
+using namespace std::string_literals;
+
+// What reading a whole file gives: the list, or nothing for a FileError.
+struct Loaded {
+  std::string comment;
+  std::vector<WordPair> pairs;
+  friend bool operator==(const Loaded&, const Loaded&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Loaded& loaded) {
+  out << "comment [" << loaded.comment << "]";
+  for (const auto& [word, definition] : loaded.pairs)
+    out << " [" << word << "|" << definition << "]";
+  return out;
+}
+
+std::optional<Loaded> load(const std::string& bytes) {
+  try {
+    ListContents contents = parseList(bytes, MAX_WORDS);
+    return Loaded{contents.comment, contents.pairs};
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> comment(const std::string& bytes) {
+  try {
+    return parseListComment(bytes);
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+}
+
+struct ReadCase {
+  const char* name;
+  std::string bytes;
+  std::optional<std::string> comment;  // nothing: the comment read fails
+  std::optional<Loaded> loaded;        // nothing: the load fails
+};
+
+const std::string LONGEST(MAX_TEXT_BYTES, 'w');
+const std::string TOO_LONG(MAX_TEXT_BYTES + 1, 'w');
+
+const std::vector<ReadCase> READ_CASES = {
+    {"the twelve-byte example", "x\r\n\"a\",\"b\"\r\n", "x", Loaded{"x", {{"a", "b"}}}},
+    {"empty comment", "\r\n\"a\",\"b\"\r\n", "", Loaded{"", {{"a", "b"}}}},
+    {"outer spaces and a comma", "c\r\n\" le, la \",\"the\"\r\n", "c",
+     Loaded{"c", {{" le, la ", "the"}}}},
+    {"comment only", "x\r\n", "x", std::nullopt},
+    {"empty file", "", std::nullopt, std::nullopt},
+    {"only bytes 0", "\0\0\0"s, std::nullopt, std::nullopt},
+    {"byte 26 first", "\x1ax\r\n\"a\",\"b\"\r\n", std::nullopt, std::nullopt},
+    {"last pair without CR LF", "x\r\n\"a\",\"b\"", "x", Loaded{"x", {{"a", "b"}}}},
+    {"byte 26 after the last line", "x\r\n\"a\",\"b\"\r\n\x1a\"c\",\"d\"\r\n", "x",
+     Loaded{"x", {{"a", "b"}}}},
+    {"extra blank line at the end", "x\r\n\"a\",\"b\"\r\n\r\n", "x", std::nullopt},
+    {"spaces after the last line", "x\r\n\"a\",\"b\"\r\n   ", "x", std::nullopt},
+    {"lines ending in LF alone", "x\n\"a\",\"b\"\n", "x\n\"a\",\"b\"\n", std::nullopt},
+    {"CR after LF belongs to the line", "x\n\ry\r\n\"a\",\"b\"", "x\n\ry",
+     Loaded{"x\n\ry", {{"a", "b"}}}},
+    {"CR without LF ends the line", "x\r\"a\",\"b\"", "x", Loaded{"x", {{"a", "b"}}}},
+    {"comment keeps its spaces and commas", "  a, \"b\"  \r\n\"a\",\"b\"", "  a, \"b\"  ",
+     Loaded{"  a, \"b\"  ", {{"a", "b"}}}},
+    {"two pairs on one line", "x\r\n\"a\",\"b\",\"c\",\"d\"\r\n", "x",
+     Loaded{"x", {{"a", "b"}, {"c", "d"}}}},
+    {"one pair over two lines", "x\r\n\"a\"\r\n\"b\"\r\n", "x", Loaded{"x", {{"a", "b"}}}},
+    {"unquoted fields", "x\r\n  chat  ,  cat\r\n", "x", Loaded{"x", {{"chat", "cat"}}}},
+    {"unquoted field ends at the data's end", "x\r\nchat,cat", "x", Loaded{"x", {{"chat", "cat"}}}},
+    {"quotes inside an unquoted field", "x\r\na\"b\"c,d", "x", Loaded{"x", {{"a\"b\"c", "d"}}}},
+    {"tab is no space", "x\r\n\t\"a\",b", "x", Loaded{"x", {{"\t\"a\"", "b"}}}},
+    {"LF and CR after LF dropped in an unquoted field", "x\r\na\n\rb,c\nd\r\n", "x",
+     Loaded{"x", {{"ab", "cd"}}}},
+    {"quote after a dropped LF opens a quoted part", "x\r\n\n  \"ab\"cd,e", "x",
+     Loaded{"x", {{"ab", "e"}}}},
+    {"quoted field keeps CR, LF and commas", "x\r\n\"a,\r\nb\",\" c \"", "x",
+     Loaded{"x", {{"a,\r\nb", " c "}}}},
+    {"spaces around the separator", "x\r\n  \"a\"   ,   \"b\"   \r\n", "x",
+     Loaded{"x", {{"a", "b"}}}},
+    {"quoted field without its closing quote", "x\r\n\"a\",\"b", "x", Loaded{"x", {{"a", "b"}}}},
+    {"empty fields", "x\r\n\"\",\"\"\r\n", "x", Loaded{"x", {{"", ""}}}},
+    {"blank line between pairs reads as an empty field", "x\r\n\"a\",\"b\"\r\n\r\n\"c\"\r\n", "x",
+     Loaded{"x", {{"a", "b"}, {"", "c"}}}},
+    {"double quote inside a word shifts the fields", "x\r\n\"a\"b\",\"c\"\r\n\"d\",\"e\"f\"\r\n",
+     "x", Loaded{"x", {{"a", "b\""}, {"c", "d"}, {"e", "f\""}}}},
+    {"bytes 0 are dropped everywhere", "x\0y\r\0\n\"a\0\",\0\"\0b\"\r\n\0\0"s, "xy",
+     Loaded{"xy", {{"a", "b"}}}},
+    {"longest comment", LONGEST + "\r\n\"a\",\"b\"", LONGEST, Loaded{LONGEST, {{"a", "b"}}}},
+    {"comment one byte too long", TOO_LONG + "\r\n\"a\",\"b\"", std::nullopt, std::nullopt},
+    {"longest quoted field", "x\r\n\"" + LONGEST + "\",\"b\"", "x", Loaded{"x", {{LONGEST, "b"}}}},
+    {"quoted field one byte too long", "x\r\n\"" + TOO_LONG + "\",\"b\"", "x", std::nullopt},
+    {"unquoted field one byte too long", "x\r\n" + TOO_LONG + ",b", "x", std::nullopt},
+    {"bytes 0 do not count against the limit", "x\r\n\"" + LONGEST + "\0\0\",b"s, "x",
+     Loaded{"x", {{LONGEST, "b"}}}},
+};
+
+class ReadCaseTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadCaseTest, CommentAndWholeList) {
+  const ReadCase& c = GetParam();
+  EXPECT_EQ(comment(c.bytes), c.comment);
+  EXPECT_EQ(load(c.bytes), c.loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ReadCaseTest, ::testing::ValuesIn(READ_CASES),
+                         [](const ::testing::TestParamInfo<ReadCase>& info) {
+                           std::string name;
+                           for (char ch : std::string(info.param.name))
+                             name += std::isalnum(ch) ? ch : '_';
+                           return name;
+                         });
+
+VocabList makeList(const std::string& comment, const std::vector<WordPair>& pairs) {
+  VocabList list;
+  list.comment = comment;
+  for (const auto& [word, definition] : pairs) {
+    ++list.wordCount;
+    list.words[list.wordCount] = word;
+    list.definitions[list.wordCount] = definition;
+  }
+  return list;
+}
+
+struct WriteCase {
+  const char* name;
+  std::string comment;
+  std::vector<WordPair> pairs;
+  std::string bytes;
+};
+
+const std::vector<WriteCase> WRITE_CASES = {
+    {"the twelve-byte example",
+     "x",
+     {{"a", "b"}},
+     "\x78\x0d\x0a\x22\x61\x22\x2c\x22\x62\x22\x0d\x0a"},
+    {"empty comment", "", {{"a", "b"}}, "\r\n\"a\",\"b\"\r\n"},
+    {"outer spaces and a comma", "c", {{" le, la ", " the "}}, "c\r\n\" le, la \",\" the \"\r\n"},
+    {"no pairs", "just a comment", {}, "just a comment\r\n"},
+    {"bytes written as they are",
+     "q\"\r\n",
+     {{"a\"b", "\r\n\x82"}},
+     "q\"\r\n\r\n\"a\"b\",\"\r\n\x82\"\r\n"},
+    {"several pairs in order",
+     "",
+     {{"1", "one"}, {"2", "two"}, {"3", "three"}},
+     "\r\n\"1\",\"one\"\r\n\"2\",\"two\"\r\n\"3\",\"three\"\r\n"},
+};
+
+TEST(ListWriter, WritesTheFileFormat) {
+  for (const WriteCase& c : WRITE_CASES) {
+    EXPECT_EQ(listFileBytes(makeList(c.comment, c.pairs)), c.bytes) << c.name;
+  }
+}
+
+TEST(ListWriter, WritesOnlyPairsUpToWordCount) {
+  VocabList list = makeList("x", {{"a", "b"}, {"c", "d"}});
+  list.wordCount = 1;
+  EXPECT_EQ(listFileBytes(list), "x\r\n\"a\",\"b\"\r\n");
+}
+
+// Texts without double quotes, bytes 0 and bytes 26 survive a save and a load.
+TEST(ListWriter, WhatIsWrittenReadsBack) {
+  const std::vector<WordPair> pairs = {
+      {" le, la ", "the"}, {"a\r\nb", "\r"},        {"\n", "\n\r"},  {"", ""},
+      {"  ", "x  "},       {"\x82t\x82", "summer"}, {"a,b,c", ",,"}, {"\t", "'single'"},
+      {LONGEST, LONGEST},
+  };
+  const std::string comment = "  a comment, with \"quotes\" and blanks  ";
+  const std::optional<Loaded> loaded = load(listFileBytes(makeList(comment, pairs)));
+  EXPECT_EQ(loaded, (Loaded{comment, pairs}));
+}
+
+TEST(ListReader, ReadsAsManyPairsAsAListHolds) {
+  std::string bytes = "x\r\n";
+  for (int i = 0; i < MAX_WORDS; ++i) bytes += "\"w" + std::to_string(i) + "\",\"d\"\r\n";
+  const std::optional<Loaded> full = load(bytes);
+  ASSERT_TRUE(full.has_value());
+  EXPECT_EQ(full->pairs.size(), static_cast<std::size_t>(MAX_WORDS));
+  EXPECT_EQ(full->pairs.back().first, "w" + std::to_string(MAX_WORDS - 1));
+  EXPECT_EQ(load(bytes + "\"one\",\"more\"\r\n"), std::nullopt);
+}
+
+TEST(ListReader, HugeDamagedDataFailsCleanly) {
+  const std::size_t size = 40u << 20;
+  EXPECT_EQ(load("x\r\n" + std::string(size, ',')), std::nullopt) << "commas";
+  EXPECT_EQ(load("x\r\n" + std::string(size, 'a')), std::nullopt) << "one endless unquoted field";
+  EXPECT_EQ(comment(std::string(size, 'a')), std::nullopt) << "a comment without an end";
+}
+
+TEST(ListReader, PartialBufferAsksForMoreOnlyWhenTheLineNeedsIt) {
+  EXPECT_THROW(ListReader("abc", true).readLine(), NeedMoreData);
+  EXPECT_THROW(ListReader("abc\r", true).readLine(), NeedMoreData) << "an LF may follow";
+  EXPECT_EQ(ListReader("abc\rd", true).readLine(), "abc");
+  EXPECT_EQ(ListReader("abc\x1a", true).readLine(), "abc");
+  EXPECT_THROW(ListReader(TOO_LONG, true).readLine(), FileError);
+}
+
+}  // namespace
+}  // namespace lexibox
