@@ -1,0 +1,182 @@
+// Creating a list in the real program: typing entries with the accent keys
+// and UTF-8, the name and comment dialogue, the file on disk, and the menu.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/pty_session.h"
+
+namespace lexibox::e2e {
+namespace {
+
+const std::string MENU_LABEL = "Quiz in memory: ";
+const std::string HEADING = " --Press Return on a blank line to stop.";
+// As rows show them: trailing blanks are not part of a row's text.
+const std::string NAME_PROMPT = "Filename to save under (8 characters max.):";
+const std::string COMMENT_PROMPT = "Type in a comment to attach:";
+
+const std::string E_ACUTE = "\xc3\xa9";  // é as the terminal sends and shows it
+
+testing::AssertionResult waitForRowStartingWith(PtySession& session, int row,
+                                                const std::string& text) {
+  return session.waitUntil("row " + std::to_string(row) + " starting with " + text,
+                           [&] { return session.rowText(row).rfind(text, 0) == 0; });
+}
+
+std::vector<std::string> listFilesIn(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    if (entry.path().extension() == ".vcb") names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+// Chooses "C" at the menu and waits for the first entry's "Word: ".
+void startCreating(PtySession& session) {
+  ASSERT_TRUE(session.waitForRow(8, MENU_LABEL + "< N O N E >"));
+  session.type("c\r");
+  ASSERT_TRUE(session.waitForRow(5, "Vocab word 1 " + HEADING));
+  ASSERT_TRUE(waitForRowStartingWith(session, 6, "Word:"));
+}
+
+// Types the one entry a / b and the blank word; waits for the name prompt.
+void typeOneEntry(PtySession& session) {
+  startCreating(session);
+  session.type("a\r");
+  ASSERT_TRUE(waitForRowStartingWith(session, 7, "Definition:"));
+  session.type("b\r");
+  ASSERT_TRUE(session.waitForRow(9, "Vocab word 2 " + HEADING));
+  session.type("\r");
+  ASSERT_TRUE(waitForRowStartingWith(session, 12, NAME_PROMPT));
+}
+
+TEST(CreateTest, SavesTheTypedListAndTheMenuShowsItsName) {
+  PtySession session;
+  startCreating(session);
+  session.type("caf");
+  session.press(KeyName::F1);
+  session.type("\r");
+  ASSERT_TRUE(session.waitForRow(6, "Word: caf" + E_ACUTE));
+  ASSERT_TRUE(waitForRowStartingWith(session, 7, "Definition:"));
+  session.type("a drinkk");
+  session.press(KeyName::Backspace);
+  session.type("\r");
+  ASSERT_TRUE(session.waitForRow(7, "Definition: a drink"));
+  ASSERT_TRUE(session.waitForRow(9, "Vocab word 2 " + HEADING));
+
+  session.type(E_ACUTE + "t" + E_ACUTE + "\r");
+  ASSERT_TRUE(session.waitForRow(10, "Word: " + E_ACUTE + "t" + E_ACUTE));
+  ASSERT_TRUE(waitForRowStartingWith(session, 11, "Definition:"));
+  session.type("l");
+  session.press(KeyName::F4);
+  session.type("x\b");  // Ctrl+H erases like Backspace
+  session.press(KeyName::F7);
+  session.type("\r");
+  ASSERT_TRUE(session.waitForRow(11, "Definition: l\xc3\xa0\xc3\x87"));
+  ASSERT_TRUE(session.waitForRow(13, "Vocab word 3 " + HEADING));
+
+  session.type("\r");
+  ASSERT_TRUE(waitForRowStartingWith(session, 16, NAME_PROMPT));
+  EXPECT_EQ(session.rowText(14), "Word:");
+  session.type("cafe\r");
+  ASSERT_TRUE(waitForRowStartingWith(session, 17, COMMENT_PROMPT));
+  session.type("\"menu, du jour\"\r");
+  ASSERT_TRUE(session.waitForRow(8, MENU_LABEL + "cafe.vcb"));
+
+  EXPECT_EQ(session.readFile("cafe.vcb"),
+            "menu, du jour\r\n"
+            "\"caf\x82\",\"a drink\"\r\n"
+            "\"\x82t\x82\",\"l\x85\x80\"\r\n");
+}
+
+TEST(CreateTest, NameOfNineCharactersIsAskedForAgain) {
+  PtySession session;
+  typeOneEntry(session);
+  session.type("ninechars\r");
+  ASSERT_TRUE(waitForRowStartingWith(session, 13, NAME_PROMPT));
+  EXPECT_EQ(session.rowText(12), NAME_PROMPT + " ninechars");
+  session.type("eightchr\r");
+  ASSERT_TRUE(waitForRowStartingWith(session, 14, COMMENT_PROMPT));
+  session.type("\r");
+  ASSERT_TRUE(session.waitForRow(8, MENU_LABEL + "eightchr.vcb"));
+  EXPECT_EQ(listFilesIn(session.directory()), std::vector<std::string>{"eightchr.vcb"});
+  EXPECT_EQ(session.readFile("eightchr.vcb"), "\r\n\"a\",\"b\"\r\n");
+}
+
+TEST(CreateTest, BlankFirstWordReturnsToTheMenuAtOnce) {
+  PtySession session;
+  startCreating(session);
+  session.type("\r");
+  ASSERT_TRUE(session.waitForRow(8, MENU_LABEL + "< N O N E >"));
+  EXPECT_EQ(session.rowText(1), "LEXIBOX v1.1");
+  EXPECT_TRUE(listFilesIn(session.directory()).empty());
+}
+
+TEST(CreateTest, EmptyNameSavesNothing) {
+  PtySession session;
+  typeOneEntry(session);
+  session.type("\r");
+  ASSERT_TRUE(session.waitForRow(8, MENU_LABEL + "< N O N E >"));
+  EXPECT_EQ(session.rowText(1), "LEXIBOX v1.1");
+  EXPECT_TRUE(listFilesIn(session.directory()).empty());
+}
+
+// A directory that outlives one run of the program.
+class SharedDirectory {
+ public:
+  SharedDirectory() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "lexibox-create-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~SharedDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST(CreateTest, SavedListOpensInALaterRun) {
+  SharedDirectory directory;
+  SessionOptions options;
+  options.directory = directory.path();
+  {
+    PtySession first(options);
+    typeOneEntry(first);
+    first.type("verbs\r");
+    ASSERT_TRUE(waitForRowStartingWith(first, 13, COMMENT_PROMPT));
+    first.type("x\r");
+    ASSERT_TRUE(first.waitForRow(8, MENU_LABEL + "verbs.vcb"));
+    first.type("e\r");
+    ASSERT_TRUE(first.waitForExit());
+    EXPECT_EQ(first.exitCode(), 0);
+  }
+
+  PtySession second(options);
+  ASSERT_TRUE(second.waitForRow(8, MENU_LABEL + "< N O N E >"));
+  second.type("o\r");
+  ASSERT_TRUE(waitForRowStartingWith(second, 1, "Press Return to see a directory of quizzes:"));
+  second.type("\r");
+  ASSERT_TRUE(second.waitUntil("the listing's question", [&] {
+    return second.snapshot().dump().find("Type C to see the list again") != std::string::npos;
+  }));
+  second.type("\r");
+  ASSERT_TRUE(second.waitUntil("the name prompt", [&] {
+    return second.snapshot().dump().find("File to load") != std::string::npos;
+  }));
+  second.type("verbs\r");
+  ASSERT_TRUE(second.waitUntil("the comment preview", [&] {
+    return second.snapshot().dump().find("=====> x") != std::string::npos;
+  }));
+  second.type("y\r");
+  ASSERT_TRUE(second.waitForRow(8, MENU_LABEL + "verbs.vcb"));
+}
+
+}  // namespace
+}  // namespace lexibox::e2e
