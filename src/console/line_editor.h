@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/key.h"
+
+namespace lexibox {
+
+// What one key did, so that the screen side knows what to show or sound.
+enum class KeyOutcome {
+  TextChanged,      // characters of the line changed (the cursor may have moved too)
+  CursorMoved,      // the cursor or the mode changed, the text did not
+  Nothing,          // a key that does nothing here, silently
+  Beep,             // refused or meaningless: the bell sounds
+  EndLine,          // Enter: the line is finished
+  Break,            // Ctrl+C: the program is to end
+  ToggleLabelLine,  // Ctrl+T: the function-key label line is to be switched
+};
+
+// The line of a prompt while it is typed: at most MAX_LENGTH code-page-437
+// characters, a cursor index from 0 to the length, and the overwrite or
+// insert mode. It knows the meaning of every key and does no I/O.
+class LineEditor {
+ public:
+  static constexpr std::size_t MAX_LENGTH = 255;
+
+  const std::string& text() const { return text_; }
+  std::size_t cursor() const { return cursor_; }
+  bool insertMode() const { return insert_; }
+
+  // Applies one key to the line and tells what it did.
+  KeyOutcome handle(Key key);
+
+  // What a key means to the editor; several keys share one meaning.
+  enum class Action;
+
+ private:
+  KeyOutcome perform(Action action, Key key);
+  KeyOutcome perform(Action action);
+  // Puts `byte` at the cursor in the current mode; false when the line is full.
+  bool put(char byte);
+  KeyOutcome type(char byte);
+  KeyOutcome backspace();
+  KeyOutcome deleteUnderCursor();
+  KeyOutcome right();
+  KeyOutcome wordLeft();
+  KeyOutcome wordRight();
+  KeyOutcome moveTo(std::size_t index);
+  KeyOutcome removeToEnd();
+  KeyOutcome clear();
+  KeyOutcome tab();
+
+  std::string text_;
+  std::size_t cursor_ = 0;
+  bool insert_ = false;
+};
+
+}  // namespace lexibox
