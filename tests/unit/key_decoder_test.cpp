@@ -1,0 +1,273 @@
+#include "platform/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lexibox {
+namespace {
+
+using namespace std::chrono_literals;
+
+Key ch(std::uint8_t byte) {
+  return Key::character(byte);
+}
+Key sc(std::uint8_t scanCode) {
+  return Key::scan(scanCode);
+}
+const Key UNKNOWN = Key::unknown();
+
+std::vector<Key> drain(KeyDecoder& decoder) {
+  std::vector<Key> keys;
+  while (const auto key = decoder.nextKey()) keys.push_back(*key);
+  return keys;
+}
+
+// Feeds `bytes` as one burst; with `settle`, the terminal then stays silent.
+std::vector<Key> decode(const std::string& bytes, bool settle = true) {
+  KeyDecoder decoder;
+  for (char byte : bytes) decoder.feed(static_cast<std::uint8_t>(byte));
+  if (settle) decoder.elapsed(1s);
+  return drain(decoder);
+}
+
+struct Case {
+  const char* name;
+  std::string bytes;
+  std::vector<Key> keys;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Decoding : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Decoding, GivesTheKeys) {
+  const Case& c = GetParam();
+  EXPECT_EQ(decode(c.bytes), c.keys) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(CursorAndEditingKeys, Decoding,
+                         ::testing::Values(Case{"csi up", "\x1b[A", {sc(scans::UP)}},
+                                           Case{"csi down", "\x1b[B", {sc(scans::DOWN)}},
+                                           Case{"csi right", "\x1b[C", {sc(scans::RIGHT)}},
+                                           Case{"csi left", "\x1b[D", {sc(scans::LEFT)}},
+                                           Case{"ss3 up", "\x1bOA", {sc(scans::UP)}},
+                                           Case{"ss3 left", "\x1bOD", {sc(scans::LEFT)}},
+                                           Case{"home csi H", "\x1b[H", {sc(scans::HOME)}},
+                                           Case{"home ss3 H", "\x1bOH", {sc(scans::HOME)}},
+                                           Case{"home 1~", "\x1b[1~", {sc(scans::HOME)}},
+                                           Case{"home 7~", "\x1b[7~", {sc(scans::HOME)}},
+                                           Case{"end csi F", "\x1b[F", {sc(scans::END)}},
+                                           Case{"end ss3 F", "\x1bOF", {sc(scans::END)}},
+                                           Case{"end 4~", "\x1b[4~", {sc(scans::END)}},
+                                           Case{"end 8~", "\x1b[8~", {sc(scans::END)}},
+                                           Case{"insert", "\x1b[2~", {sc(scans::INSERT)}},
+                                           Case{"delete", "\x1b[3~", {sc(scans::DELETE)}},
+                                           Case{"page up", "\x1b[5~", {sc(scans::PAGE_UP)}},
+                                           Case{"page down", "\x1b[6~", {sc(scans::PAGE_DOWN)}},
+                                           Case{"shift tab", "\x1b[Z", {sc(scans::SHIFT_TAB)}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    FunctionKeys, Decoding,
+    ::testing::Values(Case{"xterm F1", "\x1bOP", {sc(59)}}, Case{"xterm F2", "\x1bOQ", {sc(60)}},
+                      Case{"xterm F3", "\x1bOR", {sc(61)}}, Case{"xterm F4", "\x1bOS", {sc(62)}},
+                      Case{"vt F1", "\x1b[11~", {sc(59)}}, Case{"vt F4", "\x1b[14~", {sc(62)}},
+                      Case{"linux F1", "\x1b[[A", {sc(59)}}, Case{"linux F5", "\x1b[[E", {sc(63)}},
+                      Case{"F5", "\x1b[15~", {sc(63)}}, Case{"F6", "\x1b[17~", {sc(64)}},
+                      Case{"F7", "\x1b[18~", {sc(65)}}, Case{"F8", "\x1b[19~", {sc(66)}},
+                      Case{"F9", "\x1b[20~", {sc(67)}}, Case{"F10", "\x1b[21~", {sc(68)}},
+                      Case{"F11", "\x1b[23~", {sc(133)}}, Case{"F12", "\x1b[24~", {sc(134)}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ModifiedKeys, Decoding,
+    ::testing::Values(
+        Case{"ctrl left", "\x1b[1;5D", {sc(115)}}, Case{"ctrl right", "\x1b[1;5C", {sc(116)}},
+        Case{"ctrl end", "\x1b[1;5F", {sc(117)}}, Case{"ctrl home", "\x1b[1;5H", {sc(119)}},
+        Case{"ctrl up", "\x1b[1;5A", {sc(141)}}, Case{"ctrl down", "\x1b[1;5B", {sc(145)}},
+        Case{"alt up", "\x1b[1;3A", {sc(152)}}, Case{"alt left", "\x1b[1;3D", {sc(155)}},
+        Case{"shift left is left", "\x1b[1;2D", {sc(scans::LEFT)}},
+        Case{"ctrl shift left is ctrl left", "\x1b[1;6D", {sc(115)}},
+        Case{"ctrl alt left is alt left", "\x1b[1;7D", {sc(155)}},
+        Case{"ctrl delete", "\x1b[3;5~", {sc(147)}}, Case{"alt insert", "\x1b[2;3~", {sc(162)}},
+        Case{"ctrl page up", "\x1b[5;5~", {sc(132)}},
+        Case{"ctrl page down", "\x1b[6;5~", {sc(118)}}, Case{"shift F1", "\x1b[1;2P", {sc(84)}},
+        Case{"ctrl F1", "\x1b[1;5P", {sc(94)}}, Case{"alt F1", "\x1b[1;3P", {sc(104)}},
+        Case{"shift F5", "\x1b[15;2~", {sc(88)}}, Case{"ctrl F10", "\x1b[21;5~", {sc(103)}},
+        Case{"shift F11", "\x1b[23;2~", {sc(135)}}, Case{"ctrl F12", "\x1b[24;5~", {sc(138)}},
+        Case{"alt F12", "\x1b[24;3~", {sc(140)}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    OrdinaryBytes, Decoding,
+    ::testing::Values(
+        Case{"carriage return is enter", "\r", {ch(13)}},
+        Case{"line feed is ctrl enter", "\n", {ch(10)}}, Case{"del is backspace", "\x7f", {ch(8)}},
+        Case{"ctrl h is backspace", "\b", {ch(8)}}, Case{"tab", "\t", {ch(9)}},
+        Case{"control letters pass through",
+             "\x01\x03\x11\x13\x1a\x1c\x1d",
+             {ch(1), ch(3), ch(17), ch(19), ch(26), ch(28), ch(29)}},
+        Case{"nul is the ctrl-at extended key", std::string(1, '\0'), {sc(3)}},
+        Case{"printable ascii", "a Z~", {ch('a'), ch(' '), ch('Z'), ch('~')}},
+        Case{"keys in one burst", "ab\x1b[Ac", {ch('a'), ch('b'), sc(scans::UP), ch('c')}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    EscapeAndAlt, Decoding,
+    ::testing::Values(Case{"lone esc after silence", "\x1b", {ch(27)}},
+                      Case{"two escs", "\x1b\x1b", {ch(27), ch(27)}},
+                      Case{"esc before enter", "\x1b\r", {ch(27), ch(13)}},
+                      Case{"esc before a non-ascii character", "\x1b\xc3\xa9", {ch(27), ch(0x82)}},
+                      Case{"alt q", "\x1bq", {sc(16)}}, Case{"alt p", "\x1bp", {sc(25)}},
+                      Case{"alt a",
+                           "\x1b"
+                           "a",
+                           {sc(30)}},
+                      Case{"alt l", "\x1bl", {sc(38)}}, Case{"alt z", "\x1bz", {sc(44)}},
+                      Case{"alt m", "\x1bm", {sc(50)}}, Case{"alt shift q", "\x1bQ", {sc(16)}},
+                      Case{"alt 1",
+                           "\x1b"
+                           "1",
+                           {sc(120)}},
+                      Case{"alt 0",
+                           "\x1b"
+                           "0",
+                           {sc(129)}},
+                      Case{"alt O after silence", "\x1bO", {sc(24)}},
+                      Case{"alt with punctuation has no code", "\x1b-", {UNKNOWN}},
+                      Case{"esc bracket after silence", "\x1b[", {UNKNOWN}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    UnknownSequences, Decoding,
+    ::testing::Values(Case{"unknown csi is one key", "\x1b[99X", {UNKNOWN}},
+                      Case{"unknown modifier", "\x1b[1;9D", {UNKNOWN}},
+                      Case{"unknown csi with intermediate", "\x1b[2 q", {UNKNOWN}},
+                      Case{"unknown ss3", "\x1bOx", {UNKNOWN}},
+                      Case{"unknown linux form", "\x1b[[Za", {UNKNOWN, ch('a')}},
+                      Case{"unknown then known", "\x1b[99X\x1b[B", {UNKNOWN, sc(scans::DOWN)}},
+                      Case{"sequence broken by a control byte", "\x1b[1\r", {UNKNOWN, ch(13)}},
+                      Case{"sequence broken by esc", "\x1b[1;5\x1b[A", {UNKNOWN, sc(scans::UP)}},
+                      Case{"truncated sequence after silence", "\x1b[1;", {UNKNOWN}},
+                      Case{"bracket then enter", "\x1b[\r", {UNKNOWN, ch(13)}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Utf8, Decoding,
+    ::testing::Values(
+        Case{"e acute", "\xc3\xa9", {ch(0x82)}}, Case{"e grave", "\xc3\xa8", {ch(0x8A)}},
+        Case{"a grave", "\xc3\xa0", {ch(0x85)}}, Case{"c cedilla", "\xc3\xa7", {ch(0x87)}},
+        Case{"capital c cedilla", "\xc3\x87", {ch(0x80)}},
+        Case{"o circumflex", "\xc3\xb4", {ch(0x93)}}, Case{"u circumflex", "\xc3\xbb", {ch(0x96)}},
+        Case{"i diaeresis", "\xc3\xaf", {ch(0x8B)}},
+        Case{"three-byte glyph of code page 437", "\xe2\x96\x91", {ch(0xB0)}},
+        Case{"euro sign is not in code page 437", "\xe2\x82\xac", {UNKNOWN}},
+        Case{"smiley of byte 1 is not typeable", "\xe2\x98\xba", {UNKNOWN}},
+        Case{"four-byte character is one key", "\xf0\x9f\x98\x80", {UNKNOWN}},
+        Case{"lead byte before ascii",
+             "\xc3"
+             "a",
+             {UNKNOWN, ch('a')}},
+        Case{"stray continuation byte", "\xa9x", {UNKNOWN, ch('x')}},
+        Case{"overlong form", "\xc0\x80", {UNKNOWN, UNKNOWN}},
+        Case{"surrogate", "\xed\xa0\x80", {UNKNOWN, UNKNOWN, UNKNOWN}},
+        Case{
+            "beyond the last code point", "\xf4\x90\x80\x80", {UNKNOWN, UNKNOWN, UNKNOWN, UNKNOWN}},
+        Case{"latin-1 byte after silence", "\xe9", {UNKNOWN}},
+        Case{"invalid byte", "\xff", {UNKNOWN}},
+        Case{"cut short by esc", "\xe2\x82\x1b[A", {UNKNOWN, sc(scans::UP)}}));
+
+TEST(KeyDecoder, HoldsAPossibleSequenceUntilTheTerminalHasBeenSilentLongEnough) {
+  KeyDecoder decoder;
+  decoder.feed(27);
+  EXPECT_TRUE(decoder.waiting());
+  decoder.elapsed(KeyDecoder::ESCAPE_DELAY - 1ms);
+  EXPECT_FALSE(decoder.hasKey());
+  decoder.elapsed(KeyDecoder::ESCAPE_DELAY);
+  EXPECT_EQ(drain(decoder), std::vector<Key>{ch(27)});
+  EXPECT_FALSE(decoder.waiting());
+}
+
+TEST(KeyDecoder, JoinsASequenceOrACharacterSplitAcrossReads) {
+  KeyDecoder decoder;
+  for (char byte : std::string("\x1b[1;5")) {
+    decoder.feed(static_cast<std::uint8_t>(byte));
+    decoder.elapsed(10ms);
+  }
+  decoder.feed('D');
+  decoder.feed(0xC3);
+  decoder.elapsed(10ms);
+  decoder.feed(0xA9);
+  EXPECT_EQ(drain(decoder), (std::vector<Key>{sc(scans::CTRL_LEFT), ch(0x82)}));
+  EXPECT_FALSE(decoder.waiting());
+}
+
+TEST(KeyDecoder, GivesUpARunawaySequenceWithoutWaitingForSilence) {
+  KeyDecoder decoder;
+  decoder.feed(27);
+  decoder.feed('[');
+  for (int i = 0; i < 100; ++i) decoder.feed('1');
+  EXPECT_FALSE(decoder.waiting());
+  const auto keys = drain(decoder);
+  ASSERT_FALSE(keys.empty());
+  EXPECT_EQ(keys.front(), UNKNOWN);
+}
+
+TEST(KeyDecoder, LearnsTheTerminalsOwnSequences) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(decoder.addSequence("\x1bOd", sc(scans::CTRL_LEFT)));
+  EXPECT_TRUE(decoder.addSequence("\x1b[1~", sc(scans::INSERT)));
+  EXPECT_FALSE(decoder.addSequence("\x1b", sc(scans::F1)));
+  EXPECT_FALSE(decoder.addSequence("x", sc(scans::F1)));
+  EXPECT_FALSE(decoder.addSequence("\x7f", sc(scans::DELETE)));
+  for (char byte : std::string("\x1bOd\x1b[1~x\x7f")) decoder.feed(static_cast<std::uint8_t>(byte));
+  EXPECT_EQ(drain(decoder),
+            (std::vector<Key>{sc(scans::CTRL_LEFT), sc(scans::INSERT), ch('x'), ch(8)}));
+}
+
+// A sequence that is also the start of a longer one waits for the longer one,
+// and is taken alone when the longer one does not come.
+TEST(KeyDecoder, PrefersTheLongerOfTwoOverlappingSequences) {
+  struct Overlap {
+    std::string bytes;
+    std::vector<Key> keys;
+  };
+  const std::vector<Overlap> cases{
+      {"\x1b[9", {sc(scans::F1)}},
+      {"\x1b[9~", {sc(scans::F10)}},
+      {"\x1b[9x", {sc(scans::F1), ch('x')}},
+  };
+  for (const Overlap& c : cases) {
+    KeyDecoder decoder;
+    decoder.addSequence("\x1b[9", sc(scans::F1));
+    decoder.addSequence("\x1b[9~", sc(scans::F10));
+    for (char byte : c.bytes) decoder.feed(static_cast<std::uint8_t>(byte));
+    decoder.elapsed(1s);
+    EXPECT_EQ(drain(decoder), c.keys) << c.bytes.substr(1);
+  }
+}
+
+TEST(KeyDecoder, ClearDropsReadyKeysAndHeldBytes) {
+  KeyDecoder decoder;
+  for (char byte : std::string("ab\x1b[1")) decoder.feed(static_cast<std::uint8_t>(byte));
+  decoder.clear();
+  EXPECT_FALSE(decoder.hasKey());
+  EXPECT_FALSE(decoder.waiting());
+  decoder.feed('A');
+  EXPECT_EQ(drain(decoder), std::vector<Key>{ch('A')});
+}
+
+TEST(AltLetterScan, FollowsTheRowsOfTheKeyboard) {
+  const std::string rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm", "1234567890"};
+  const int firstScans[] = {16, 30, 44, 120};
+  for (int row = 0; row < 4; ++row) {
+    for (std::size_t i = 0; i < rows[row].size(); ++i) {
+      const auto letter = static_cast<std::uint8_t>(rows[row][i]);
+      EXPECT_EQ(altLetterScan(letter), firstScans[row] + static_cast<int>(i)) << rows[row][i];
+    }
+  }
+  EXPECT_EQ(altLetterScan('M'), 50);
+  EXPECT_EQ(altLetterScan('-'), std::nullopt);
+  EXPECT_EQ(altLetterScan(0x82), std::nullopt);
+}
+
+}  // namespace
+}  // namespace lexibox
