@@ -1,0 +1,123 @@
+#include "platform/alsa_speaker.h"
+
+#include <alsa/asoundlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace lexibox {
+namespace {
+
+constexpr unsigned SAMPLE_RATE = 44100;
+constexpr unsigned LATENCY_MICROSECONDS = 50000;
+constexpr std::int16_t AMPLITUDE = 8000;
+constexpr long CHUNK_FRAMES = 1024;
+
+// ALSA reports its failures on stderr, which is the terminal the program
+// draws on; the speaker handles failures itself and shows none of them.
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// Opens the default playback device for 16-bit mono; nullptr where there is none.
+snd_pcm_t* openDevice() {
+  snd_lib_error_set_handler(ignoreAlsaMessage);
+  snd_pcm_t* pcm = nullptr;
+  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) return nullptr;
+  if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, SAMPLE_RATE,
+                         1, LATENCY_MICROSECONDS) < 0) {
+    snd_pcm_close(pcm);
+    return nullptr;
+  }
+  return pcm;
+}
+
+// Fills `samples` with the square wave from frame `first` on: high for the
+// first half of each period, low for the second.
+void fillSquareWave(std::vector<std::int16_t>& samples, long first, int hertz) {
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const auto frame = static_cast<long long>(first) + static_cast<long long>(i);
+    const bool high = (frame * 2 * hertz / SAMPLE_RATE) % 2 == 0;
+    samples[i] = high ? AMPLITUDE : static_cast<std::int16_t>(-AMPLITUDE);
+  }
+}
+
+// Writes `samples` fully, recovering from underruns; false when the device failed.
+bool writeAll(snd_pcm_t* pcm, const std::vector<std::int16_t>& samples) {
+  std::size_t done = 0;
+  while (done < samples.size()) {
+    auto written = snd_pcm_writei(pcm, samples.data() + done, samples.size() - done);
+    if (written < 0) {
+      if (snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) return false;
+      continue;
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Plays one tone to its end; false when the device failed.
+bool playTone(snd_pcm_t* pcm, int hertz, std::chrono::nanoseconds duration) {
+  const double seconds = std::chrono::duration<double>(duration).count();
+  const long frames = std::lround(seconds * SAMPLE_RATE);
+  // A drained device is left stopped; it must be prepared for the next tone.
+  if (snd_pcm_prepare(pcm) < 0) return false;
+  std::vector<std::int16_t> samples;
+  for (long first = 0; first < frames; first += CHUNK_FRAMES) {
+    samples.resize(static_cast<std::size_t>(std::min(CHUNK_FRAMES, frames - first)));
+    fillSquareWave(samples, first, hertz);
+    if (!writeAll(pcm, samples)) return false;
+  }
+  snd_pcm_drain(pcm);
+  return true;
+}
+
+}  // namespace
+
+AlsaSpeaker::AlsaSpeaker() : thread_([this] { run(); }) {}
+
+AlsaSpeaker::~AlsaSpeaker() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+void AlsaSpeaker::play(int hertz, std::chrono::nanoseconds duration) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back({hertz, duration});
+  }
+  wake_.notify_one();
+}
+
+bool AlsaSpeaker::takeTone(Tone& tone) {
+  std::unique_lock lock(mutex_);
+  wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+  if (queue_.empty()) return false;
+  tone = queue_.front();
+  queue_.pop_front();
+  return true;
+}
+
+void AlsaSpeaker::run() {
+  snd_pcm_t* pcm = nullptr;
+  bool unavailable = false;  // opening failed once: silent from then on
+  Tone tone{};
+  while (takeTone(tone)) {
+    if (pcm == nullptr && !unavailable) {
+      pcm = openDevice();
+      unavailable = pcm == nullptr;
+    }
+    if (pcm != nullptr && !playTone(pcm, tone.hertz, tone.duration)) {
+      snd_pcm_close(pcm);
+      pcm = nullptr;
+      unavailable = true;
+    }
+  }
+  if (pcm != nullptr) snd_pcm_close(pcm);
+}
+
+}  // namespace lexibox

@@ -1,0 +1,316 @@
+#include "quiz/run_quiz.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/program_end.h"
+#include "quiz/random_generator.h"
+#include "support/console_fixture.h"
+#include "vocab/vocab_list.h"
+
+namespace lexibox {
+namespace {
+
+using std::chrono::duration;
+using std::chrono::nanoseconds;
+
+// What one answered question showed while "Press RETURN..." waited.
+struct Answered {
+  std::string remaining;   // row 4
+  std::string definition;  // row 6
+  std::string answerRow;   // row 7
+  std::string verdict;     // row 8
+  std::string prompt;      // row 9
+};
+
+class RunQuizTest : public testing::ConsoleFixture {
+ protected:
+  RunQuizTest() { platform.recordFrames(true); }
+
+  void useList(const std::string& comment,
+               const std::vector<std::pair<std::string, std::string>>& pairs) {
+    list.comment = comment;
+    list.wordCount = static_cast<int>(pairs.size());
+    for (int i = 1; i <= list.wordCount; ++i) {
+      list.words[i] = pairs[i - 1].first;
+      list.definitions[i] = pairs[i - 1].second;
+    }
+  }
+  // Types an answer with Enter, then Enter at "Press RETURN...".
+  void answer(const std::string& typed) { platform.type(typed + "\r\r"); }
+  void run(int quizReady = 1) { runQuiz(console, quizReady, list, random); }
+
+  // Every question screen as it stood at its "Press RETURN...", in order.
+  std::vector<Answered> answered() const {
+    std::vector<Answered> result;
+    bool inVerdict = false;
+    for (const Screen& frame : platform.frames()) {
+      const bool verdict = frame.rowText(9).starts_with("Press RETURN...") &&
+                           frame.rowText(7).starts_with("Word======>");
+      if (verdict && !inVerdict) {
+        result.push_back({frame.rowText(4), frame.rowText(6), frame.rowText(7), frame.rowText(8),
+                          frame.rowText(9)});
+      }
+      inVerdict = verdict;
+    }
+    return result;
+  }
+  bool anyFrameShows(const std::string& text) const {
+    for (const Screen& frame : platform.frames()) {
+      for (int r = 1; r <= Screen::ROWS; ++r) {
+        if (frame.rowText(r).find(text) != std::string::npos) return true;
+      }
+    }
+    return false;
+  }
+  void expectSummary(const std::string& counts) {
+    EXPECT_EQ(row(1), "You have finished the quiz.");
+    EXPECT_EQ(row(2), counts);
+    EXPECT_EQ(row(3), "Press RETURN...");
+    EXPECT_EQ(platform.pendingKeys(), 0u) << "the script was not used up";
+  }
+
+  VocabList list;
+  RandomGenerator random;
+};
+
+TEST_F(RunQuizTest, WithoutAListOnlyTheRefusalShowsForTwoSeconds) {
+  useList("French verbs", {{"manger", "to eat"}});
+  run(0);
+  EXPECT_EQ(row(1), "You need to create or open a file first.");
+  for (int r = 2; r <= Screen::ROWS; ++r) EXPECT_EQ(row(r), "") << "row " << r;
+  EXPECT_NEAR(duration<double>(platform.now()).count(), 36 / 18.2, 0.01);
+  EXPECT_FALSE(anyFrameShows("Comment:"));
+  EXPECT_FALSE(anyFrameShows("You have finished"));
+  EXPECT_TRUE(platform.sounds().empty());
+}
+
+TEST_F(RunQuizTest, KeyDuringTheRefusalEndsItAndStaysPending) {
+  platform.typeAfter(std::chrono::milliseconds(500), Key::character('o'));
+  run(0);
+  EXPECT_EQ(row(1), "You need to create or open a file first.");
+  EXPECT_EQ(platform.now(), std::chrono::milliseconds(500));
+  EXPECT_EQ(platform.pendingKeys(), 1u);
+}
+
+TEST_F(RunQuizTest, QuestionScreenLayout) {
+  useList("French verbs", {{"manger", "to eat"}});
+  // Typed a little later, so that the empty field is shown first.
+  platform.typeAfter(std::chrono::seconds(1), Key::character('m'));
+  answer("anger");
+  platform.type("\r");
+  run();
+  // Before the answer is typed, the field starts in column 13 of row 7.
+  const Screen* asking = nullptr;
+  for (const Screen& frame : platform.frames()) {
+    if (frame.rowText(7).starts_with("Word======>")) {
+      asking = &frame;
+      break;
+    }
+  }
+  ASSERT_NE(asking, nullptr);
+  EXPECT_EQ(asking->rowText(1), "Comment: French verbs");
+  EXPECT_EQ(asking->rowText(2), "");
+  EXPECT_EQ(asking->rowText(3), "");
+  EXPECT_EQ(asking->rowText(4), "Questions remaining: 1");
+  EXPECT_EQ(asking->rowBytes(4).substr(20, 4), " 1  ");
+  EXPECT_EQ(asking->rowText(5), "");
+  EXPECT_EQ(asking->rowText(6), "Definition: to eat");
+  EXPECT_EQ(asking->cursorRow(), 7);
+  EXPECT_EQ(asking->cursorColumn(), 13);
+
+  const auto questions = answered();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0].answerRow, "Word======> manger");
+  EXPECT_EQ(questions[0].verdict, "Correct!");
+  EXPECT_EQ(questions[0].prompt, "Press RETURN...");
+  expectSummary("You had 0 incorrect answer(s) out of 1 questions.");
+}
+
+TEST_F(RunQuizTest, LongCommentMovesToTheNextRowAndPushesTheRestDown) {
+  const std::string comment(75, 'c');
+  useList(comment, {{"manger", "to eat"}});
+  answer("manger");
+  platform.type("\r");
+  run();
+  bool seen = false;
+  for (const Screen& frame : platform.frames()) {
+    if (frame.rowText(10).starts_with("Press RETURN...")) {
+      seen = true;
+      EXPECT_EQ(frame.rowText(1), "Comment:");
+      EXPECT_EQ(frame.rowText(2), comment);
+      EXPECT_EQ(frame.rowText(5), "Questions remaining: 1");
+      EXPECT_EQ(frame.rowText(7), "Definition: to eat");
+      EXPECT_EQ(frame.rowText(8), "Word======> manger");
+      EXPECT_EQ(frame.rowText(9), "Correct!");
+      break;
+    }
+  }
+  EXPECT_TRUE(seen);
+}
+
+// Answers that are wrong, typed one after another before the right one.
+struct WrongAnswers {
+  std::vector<std::string> typed;
+  friend void PrintTo(const WrongAnswers& answers, std::ostream* out) {
+    *out << answers.typed.size() << " wrong:";
+    for (const std::string& typed : answers.typed) *out << " \"" << typed << '"';
+  }
+};
+
+class WrongAnswerTest : public RunQuizTest, public ::testing::WithParamInterface<WrongAnswers> {};
+
+TEST_P(WrongAnswerTest, OneWordIsAskedUntilRightAndOnlyExactBytesCount) {
+  useList("Verbs", {{"manger", "to eat"}});
+  const auto& wrong = GetParam().typed;
+  for (const std::string& typed : wrong) answer(typed);
+  answer("manger");
+  platform.type("\r");
+  run();
+  const auto questions = answered();
+  ASSERT_EQ(questions.size(), wrong.size() + 1);
+  for (std::size_t i = 0; i < questions.size(); ++i) {
+    EXPECT_EQ(questions[i].remaining, "Questions remaining: 1") << "question " << i + 1;
+    EXPECT_EQ(questions[i].definition, "Definition: to eat");
+  }
+  for (std::size_t i = 0; i < wrong.size(); ++i) {
+    EXPECT_EQ(questions[i].verdict, "Sorry, the correct answer was: manger") << wrong[i];
+  }
+  EXPECT_EQ(questions.back().verdict, "Correct!");
+  expectSummary("You had " + std::to_string(wrong.size()) +
+                " incorrect answer(s) out of 1 questions.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, WrongAnswerTest,
+                         ::testing::Values(WrongAnswers{{}}, WrongAnswers{{"Manger"}},
+                                           WrongAnswers{{"manger "}}, WrongAnswers{{" manger"}},
+                                           WrongAnswers{{"mang\x82r"}}, WrongAnswers{{""}},
+                                           WrongAnswers{{"MANGER", "mange", "mangerr"}}));
+
+TEST_F(RunQuizTest, EmptyAnswerIsRightForAnEmptyWord) {
+  useList("Odd", {{"", "nothing at all"}});
+  answer("");
+  platform.type("\r");
+  run();
+  const auto questions = answered();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0].verdict, "Correct!");
+  expectSummary("You had 0 incorrect answer(s) out of 1 questions.");
+}
+
+TEST_F(RunQuizTest, RightWordsNeverComeBackAndTheSummaryCountsEveryAnswer) {
+  // All words alike, so that the answers are right or wrong whatever the
+  // order; the definitions tell the words apart.
+  useList("Alike", {{"w", "d1"}, {"w", "d2"}, {"w", "d3"}, {"w", "d4"}});
+  const std::vector<std::string> script = {"w", "x", "w", "x", "x", "w", "w"};
+  for (const std::string& typed : script) answer(typed);
+  platform.type("\r");
+  run();
+
+  const auto questions = answered();
+  ASSERT_EQ(questions.size(), script.size());
+  std::set<std::string> answeredRight;
+  int remaining = 4;
+  int sorry = 0;
+  for (std::size_t i = 0; i < questions.size(); ++i) {
+    EXPECT_EQ(questions[i].remaining, "Questions remaining: " + std::to_string(remaining))
+        << "question " << i + 1;
+    if (script[i] == "w") {
+      EXPECT_EQ(questions[i].verdict, "Correct!");
+      EXPECT_TRUE(answeredRight.insert(questions[i].definition).second)
+          << questions[i].definition << " was asked again after a right answer";
+      --remaining;
+    } else {
+      EXPECT_EQ(questions[i].verdict, "Sorry, the correct answer was: w");
+      EXPECT_EQ(answeredRight.count(questions[i].definition), 0u);
+      ++sorry;
+    }
+  }
+  EXPECT_EQ(answeredRight.size(), 4u);
+  expectSummary("You had " + std::to_string(sorry) + " incorrect answer(s) out of 4 questions.");
+
+  int bells = 0;
+  int lowTones = 0;
+  for (const SoundEvent& sound : platform.sounds()) {
+    if (sound.kind == SoundEvent::Kind::Bell) ++bells;
+    if (sound.kind == SoundEvent::Kind::Tone && sound.duration > std::chrono::milliseconds(500)) {
+      ++lowTones;
+    }
+  }
+  EXPECT_EQ(bells, 4);
+  EXPECT_EQ(lowTones, sorry);
+}
+
+TEST_F(RunQuizTest, EmptyListGoesStraightToTheSummary) {
+  useList("Nothing", {});
+  platform.type("\r");
+  run();
+  expectSummary("You had 0 incorrect answer(s) out of 0 questions.");
+  EXPECT_FALSE(anyFrameShows("Comment:"));
+  EXPECT_TRUE(platform.sounds().empty());
+}
+
+TEST_F(RunQuizTest, LowToneSoundsOnAndTheNextSoundsWaitForItsEnd) {
+  // An empty word answered by Enter alone: the bell of the right answer
+  // follows the wrong answer's low tone with nothing but clicks between.
+  useList("Odd", {{"", "nothing at all"}});
+  answer("x");
+  answer("");
+  platform.type("\r");
+  run();
+
+  const auto& sounds = platform.sounds();
+  std::size_t low = sounds.size();
+  for (std::size_t i = 0; i < sounds.size(); ++i) {
+    if (sounds[i].kind == SoundEvent::Kind::Tone &&
+        sounds[i].duration > std::chrono::milliseconds(500)) {
+      ASSERT_EQ(low, sounds.size()) << "only one low tone";
+      low = i;
+    }
+  }
+  ASSERT_LT(low, sounds.size());
+  EXPECT_EQ(sounds[low].hertz, 40);
+  EXPECT_NEAR(duration<double>(sounds[low].duration).count(), 1.0, 0.01);
+  const nanoseconds lowEnd = sounds[low].at + sounds[low].duration;
+
+  ASSERT_EQ(sounds.back().kind, SoundEvent::Kind::Bell);
+  EXPECT_GE(sounds.back().at, lowEnd);
+  for (std::size_t i = low + 1; i < sounds.size(); ++i) {
+    EXPECT_GE(sounds[i].at, lowEnd) << "sound " << i << " started during the low tone";
+  }
+  for (std::size_t i = 0; i < low; ++i) EXPECT_EQ(sounds[i].kind, SoundEvent::Kind::Tone);
+  expectSummary("You had 1 incorrect answer(s) out of 1 questions.");
+}
+
+TEST_F(RunQuizTest, WhatIsTypedAtPressReturnIsThrownAway) {
+  useList("Verbs", {{"manger", "to eat"}});
+  platform.type("x\r");
+  platform.type("a,b\r");  // a rejected line asks again
+  platform.type("e\r");    // the menu's exit letter does not leave the run
+  platform.type("manger\r");
+  platform.type("q\r");
+  platform.type("\r");
+  run();
+  EXPECT_EQ(answered().size(), 2u);
+  EXPECT_TRUE(anyFrameShows("Redo from start"));
+  expectSummary("You had 1 incorrect answer(s) out of 1 questions.");
+}
+
+TEST_F(RunQuizTest, CtrlCAtPressReturnEndsTheProgram) {
+  useList("Verbs", {{"manger", "to eat"}});
+  platform.type("x\r");
+  platform.type(Key::character(chars::CTRL_C));
+  // Keys typed before "Hit any key to return to system" do not answer it.
+  platform.typeAfter(std::chrono::seconds(1), Key::character('z'));
+  EXPECT_THROW(run(), ProgramEnd);
+  EXPECT_TRUE(anyFrameShows("Sorry, the correct answer was: manger"));
+}
+
+}  // namespace
+}  // namespace lexibox
