@@ -1,5 +1,6 @@
 #include "vocab/list_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "vocab/file_error.h"
@@ -38,10 +39,13 @@ ListReader::ListReader(std::string_view bytes, bool partial) : data_(bytes), par
     data_ = bytes.substr(0, static_cast<const char*>(stop) - bytes.data());
     partial_ = false;  // the byte 26 ends the data whatever follows
   }
+  hasZeros_ = std::memchr(data_.data(), '\0', data_.size()) != nullptr;
 }
 
 bool ListReader::hasByte() {
-  while (position_ < data_.size() && data_[position_] == '\0') ++position_;
+  if (hasZeros_) {
+    while (position_ < data_.size() && data_[position_] == '\0') ++position_;
+  }
   if (position_ < data_.size()) return true;
   if (partial_) throw NeedMoreData{};
   return false;
@@ -67,7 +71,7 @@ bool ListReader::appendUntil(std::string& text, char stop) {
       found == nullptr ? left : static_cast<std::size_t>(static_cast<const char*>(found) - begin);
   // Bytes 0 are dropped, so the run is copied in the pieces between them.
   std::string_view run(begin, runLength);
-  for (std::size_t zero; (zero = run.find('\0')) != std::string_view::npos;) {
+  for (std::size_t zero; hasZeros_ && (zero = run.find('\0')) != std::string_view::npos;) {
     text.append(run.substr(0, zero));
     run.remove_prefix(zero + 1);
   }
@@ -147,6 +151,7 @@ ListContents parseList(std::string_view bytes, std::size_t maxPairs) {
   ListReader reader(bytes);
   ListContents contents;
   contents.comment = reader.readLine();
+  contents.pairs.reserve(std::min(maxPairs, bytes.size() / 4));
   do {
     if (contents.pairs.size() == maxPairs) throw FileError("more pairs than a list holds");
     std::string word = reader.readField();

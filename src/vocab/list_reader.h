@@ -56,6 +56,7 @@ class ListReader {
   std::string_view data_;
   std::size_t position_ = 0;
   bool partial_;
+  bool hasZeros_;  // whether any byte 0 needs passing over
 };
 
 // The comment line of a list file's bytes. Throws FileError.

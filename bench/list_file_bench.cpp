@@ -1,0 +1,155 @@
+// Saving and loading list files, beside reading the same file once with plain
+// buffered stdio. Each benchmark reports its bytes per second and
+// "vs_plain_read", its time per iteration divided by the plain read's. A save
+// flushes to disk, so it is also shown beside a plain write that does.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "vocab/list_file.h"
+#include "vocab/list_reader.h"
+#include "vocab/vocab_list.h"
+
+namespace lexibox {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The benchmarks work in a directory of their own, removed when they end.
+class BenchDirectory {
+ public:
+  BenchDirectory() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "lexibox-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+  }
+  ~BenchDirectory() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(path_);
+  }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+};
+
+VocabList makeList(std::size_t fieldBytes) {
+  VocabList list;
+  list.comment = "benchmark list";
+  for (int i = 1; i <= MAX_WORDS; ++i) {
+    list.words[i] = std::string(fieldBytes, static_cast<char>('a' + i % 26));
+    list.definitions[i] = std::string(fieldBytes, static_cast<char>('A' + i % 26));
+  }
+  list.wordCount = MAX_WORDS;
+  return list;
+}
+
+// Typical pairs are a word and a short phrase; a maximal list fills every text.
+VocabList listFor(int64_t kind) {
+  return makeList(kind == 0 ? 12 : MAX_TEXT_BYTES);
+}
+
+std::string plainRead(const char* name) {
+  std::FILE* file = std::fopen(name, "rb");
+  if (file == nullptr) std::abort();
+  std::string bytes;
+  char buffer[1 << 16];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+    bytes.append(buffer, got);
+  std::fclose(file);
+  return bytes;
+}
+
+// The best of several plain reads, in seconds.
+double plainReadSeconds(const char* name) {
+  double best = 1e9;
+  for (int i = 0; i < 20; ++i) {
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(plainRead(name));
+    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  return best;
+}
+
+template <typename Operation>
+void measure(benchmark::State& state, const char* name, Operation operation) {
+  const double plain = plainReadSeconds(name);
+  const auto fileBytes = static_cast<int64_t>(std::filesystem::file_size(name));
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    operation();
+    total += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  state.SetBytesProcessed(state.iterations() * fileBytes);
+  state.counters["file_bytes"] = static_cast<double>(fileBytes);
+  state.counters["vs_plain_read"] = total / static_cast<double>(state.iterations()) / plain;
+}
+
+// A plain buffered write of the same bytes, flushed to disk like a save.
+void plainSyncedWrite(const char* name, const std::string& bytes) {
+  std::FILE* file = std::fopen(name, "wb");
+  if (file == nullptr) std::abort();
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fflush(file);
+  ::fsync(::fileno(file));
+  std::fclose(file);
+}
+
+void BM_SaveList(benchmark::State& state) {
+  BenchDirectory directory;
+  const VocabList list = listFor(state.range(0));
+  saveList("bench.vcb", list);
+  measure(state, "bench.vcb", [&] { saveList("bench.vcb", list); });
+}
+
+void BM_PlainSyncedWrite(benchmark::State& state) {
+  BenchDirectory directory;
+  const VocabList list = listFor(state.range(0));
+  saveList("bench.vcb", list);
+  const std::string bytes = plainRead("bench.vcb");
+  measure(state, "bench.vcb", [&] { plainSyncedWrite("plain.vcb", bytes); });
+}
+
+void BM_LoadList(benchmark::State& state) {
+  BenchDirectory directory;
+  saveList("bench.vcb", listFor(state.range(0)));
+  VocabList list;
+  measure(state, "bench.vcb", [&] {
+    loadList("bench.vcb", list);
+    benchmark::DoNotOptimize(list.wordCount);
+  });
+}
+
+void BM_ReadListComment(benchmark::State& state) {
+  BenchDirectory directory;
+  saveList("bench.vcb", listFor(state.range(0)));
+  measure(state, "bench.vcb", [&] { benchmark::DoNotOptimize(readListComment("bench.vcb")); });
+}
+
+void BM_PlainRead(benchmark::State& state) {
+  BenchDirectory directory;
+  saveList("bench.vcb", listFor(state.range(0)));
+  measure(state, "bench.vcb", [&] { benchmark::DoNotOptimize(plainRead("bench.vcb")); });
+}
+
+// Argument 0: 500 typical pairs; 1: 500 pairs of the longest texts.
+BENCHMARK(BM_SaveList)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadList)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadListComment)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainSyncedWrite)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainRead)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace lexibox
