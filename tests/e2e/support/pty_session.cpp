@@ -164,8 +164,21 @@ void PtySession::type(std::string_view bytes) {
 
 void PtySession::press(KeyName key) {
   type(keySequence(key));
-  if (key != KeyName::Escape) return;
-  const auto end = Clock::now() + LONE_ESCAPE_GAP;
+  if (key == KeyName::Escape) readFor(LONE_ESCAPE_GAP);
+}
+
+void PtySession::perform(const std::vector<Input>& steps) {
+  for (const Input& step : steps) {
+    if (const auto* text = std::get_if<std::string>(&step)) {
+      type(*text);
+    } else {
+      press(std::get<KeyName>(step));
+    }
+  }
+}
+
+void PtySession::readFor(milliseconds duration) {
+  const auto end = Clock::now() + duration;
   for (auto now = Clock::now(); now < end; now = Clock::now()) {
     pump(std::chrono::duration_cast<milliseconds>(end - now));
   }
@@ -222,7 +235,12 @@ testing::AssertionResult PtySession::waitUntil(std::string_view what,
     if (condition()) return testing::AssertionSuccess();
     const auto now = Clock::now();
     if (now >= deadline) break;
-    pump(std::min(milliseconds{20}, std::chrono::duration_cast<milliseconds>(deadline - now)));
+    const bool received =
+        pump(std::min(milliseconds{20}, std::chrono::duration_cast<milliseconds>(deadline - now)));
+    // Once the child is gone and its output is read, nothing can change any more.
+    if (!received && waitStatus_ && !condition()) {
+      return testing::AssertionFailure() << "the child ended before " << what << "\n" << describe();
+    }
   }
   return testing::AssertionFailure()
          << "timed out after " << timeout.count() << " ms waiting for " << what << "\n"

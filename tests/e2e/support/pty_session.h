@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "support/key_sequences.h"
@@ -20,6 +21,9 @@
 #include "support/virtual_terminal.h"
 
 namespace lexibox::e2e {
+
+// One step of typing: bytes as they are, or a named key.
+using Input = std::variant<std::string, KeyName>;
 
 // How to start a session; the defaults are the program in a fresh directory
 // on an 80x25 xterm under a UTF-8 locale.
@@ -52,6 +56,8 @@ class PtySession {
   // Sends the xterm sequence of `key`; after a lone Esc it waits long enough
   // for the program to take it as Esc and not as the start of a sequence.
   void press(KeyName key);
+  // Types each step in order.
+  void perform(const std::vector<Input>& steps);
 
   // Each reads the child's output until the condition holds; on timeout the
   // failure carries the whole screen.
@@ -64,6 +70,8 @@ class PtySession {
   testing::AssertionResult waitForCursor(int row, int column,
                                          std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
   testing::AssertionResult waitForExit(std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+  // Reads output for the whole of `duration` while the child runs on.
+  void readFor(std::chrono::milliseconds duration);
   // Reads output until none has arrived for `quiet` (at most `timeout` in all).
   void settle(std::chrono::milliseconds quiet = std::chrono::milliseconds{150},
               std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);

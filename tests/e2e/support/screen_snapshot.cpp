@@ -19,6 +19,14 @@ const char* shapeName(CursorShape shape) {
 
 }  // namespace
 
+std::ostream& operator<<(std::ostream& out, CursorShape shape) {
+  return out << shapeName(shape);
+}
+
+std::ostream& operator<<(std::ostream& out, const CursorPosition& position) {
+  return out << "(row " << position.row << ", column " << position.column << ")";
+}
+
 std::string ScreenSnapshot::row(int row) const {
   if (row < 1 || row > static_cast<int>(rows.size())) return {};
   return rows[row - 1];

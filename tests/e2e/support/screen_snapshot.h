@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ struct CursorPosition {
   int column = 1;
   bool operator==(const CursorPosition&) const = default;
 };
+
+std::ostream& operator<<(std::ostream& out, CursorShape shape);
+std::ostream& operator<<(std::ostream& out, const CursorPosition& position);
 
 // The text of a terminal screen at one moment, for checks and failure reports.
 struct ScreenSnapshot {

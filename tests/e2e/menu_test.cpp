@@ -1,0 +1,253 @@
+// The main menu of the real program in a real pseudo-terminal.
+#include <signal.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "support/menu_screen.h"
+#include "support/plain_run.h"
+#include "support/pty_session.h"
+
+namespace lexibox::e2e {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+const std::string QUIZ_REFUSAL = "You need to create or open a file first.";
+
+// Starts the program and waits for its first menu.
+class MenuTest : public testing::Test {
+ protected:
+  void start(SessionOptions options = {}) {
+    session_ = std::make_unique<PtySession>(std::move(options));
+    ASSERT_TRUE(waitForMenu(*session_));
+  }
+
+  // The program has ended with status 0 and given the terminal back as it found it.
+  void expectCleanEnd() {
+    ASSERT_TRUE(session_->waitForExit());
+    EXPECT_EQ(session_->exitCode(), 0);
+    EXPECT_TRUE(sameModes(session_->modesAtStart(), session_->currentModes()));
+    EXPECT_TRUE(session_->terminal().cursorVisible());
+    EXPECT_FALSE(session_->terminal().altScreenActive());
+  }
+
+  PtySession& session() { return *session_; }
+
+ private:
+  std::unique_ptr<PtySession> session_;
+};
+
+TEST_F(MenuTest, StartsWithTheMenuAndAnUnderlineCursorAfterThePrompt) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  EXPECT_EQ(session().terminal().cursor(), (CursorPosition{10, 17}));
+  EXPECT_TRUE(session().terminal().cursorVisible());
+  EXPECT_EQ(session().terminal().cursorShape(), CursorShape::Underline);
+}
+
+TEST_F(MenuTest, ALineWithACommaIsRejectedBelowWithoutRedrawingTheMenu) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  session().type("o,c\r");
+  ASSERT_TRUE(session().waitForRow(12, "Redo from start"));
+  ASSERT_TRUE(session().waitForCursor(13, 17));
+  std::vector<std::string> rows = menuRows();
+  rows.back() += "o,c";
+  EXPECT_TRUE(rowsAre(session(), 1, rows)) << session().describe();
+  EXPECT_EQ(session().rowText(11), "");
+  EXPECT_EQ(session().rowText(13), CHOICE_PROMPT);
+  EXPECT_TRUE(session().terminal().cursorVisible());
+}
+
+TEST_F(MenuTest, QuizChoiceIgnoresBlanksAndQuotesAndRefusesWithoutAList) {
+  for (const char* answer : {"q", "Q", "\"q\"", "  q  ", " \"Q\"  "}) {
+    SCOPED_TRACE(answer);
+    ASSERT_NO_FATAL_FAILURE(start());
+    session().type(std::string(answer) + "\r");
+    ASSERT_TRUE(session().waitForRow(1, QUIZ_REFUSAL));
+    for (int row = 2; row <= 25; ++row) EXPECT_EQ(session().rowText(row), "") << "row " << row;
+    EXPECT_FALSE(session().terminal().cursorVisible());
+    ASSERT_TRUE(waitForMenu(session(), NO_QUIZ, seconds{5}));
+  }
+}
+
+TEST_F(MenuTest, AKeyTypedDuringTheRefusalReachesTheNextPrompt) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  session().type("q\r");
+  ASSERT_TRUE(session().waitForRow(1, QUIZ_REFUSAL));
+  session().type("x");
+  ASSERT_TRUE(session().waitForRow(10, std::string(CHOICE_PROMPT) + "x"));
+  EXPECT_TRUE(rowsAre(session(), 1, {menuRows().front()}));
+}
+
+TEST_F(MenuTest, AnswersThatAreNoChoiceRedrawTheMenu) {
+  // The typed "x" shows that the next prompt is the menu's, and the rows
+  // below it show that nothing ran in between.
+  for (const char* answer : {"quit", "0", "open", "oo", "", "   ", "\"o,c\"", "\"\""}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(answer)));
+    ASSERT_NO_FATAL_FAILURE(start());
+    session().type(std::string(answer) + "\r");
+    session().type("x");
+    std::vector<std::string> rows = menuRows();
+    rows.back() += "x";
+    rows.insert(rows.end(), {"", "", ""});
+    ASSERT_TRUE(session().waitUntil("the menu again, with x typed",
+                                    [&] { return rowsAre(session(), 1, rows); }));
+  }
+}
+
+TEST_F(MenuTest, ExitClearsTheScreenAndGivesTheTerminalBack) {
+  for (const char* answer : {"e", "E", " e ", "\"e\""}) {
+    SCOPED_TRACE(answer);
+    ASSERT_NO_FATAL_FAILURE(start());
+    session().type(std::string(answer) + "\r");
+    expectCleanEnd();
+    // The program's last screen is the alternate screen it left, where it used one.
+    const auto& last = session().terminal().altScreenAtLeave();
+    const ScreenSnapshot screen = last ? *last : session().snapshot();
+    EXPECT_TRUE(screen.blank()) << screen.dump();
+  }
+}
+
+struct BreakCase {
+  const char* name;
+  std::vector<Input> typed;
+  std::string shown;  // the text the prompt shows when Ctrl+C comes
+};
+
+TEST_F(MenuTest, CtrlCEndsTheProgramAfterOneMoreKey) {
+  const BreakCase cases[] = {
+      {"nothing typed", {}, ""},
+      {"cursor at the end", {"abc"}, "abc"},
+      {"cursor inside the text", {"abc", KeyName::Home, KeyName::Right}, "abc"},
+  };
+  for (const BreakCase& check : cases) {
+    SCOPED_TRACE(check.name);
+    ASSERT_NO_FATAL_FAILURE(start());
+    session().perform(check.typed);
+    session().press(KeyName::CtrlC);
+    ASSERT_TRUE(session().waitForRow(10, std::string(CHOICE_PROMPT) + check.shown + "*Break*"));
+    ASSERT_TRUE(session().waitForRow(11, "Hit any key to return to system"));
+    EXPECT_TRUE(session().running());
+    session().type("k");
+    expectCleanEnd();
+  }
+}
+
+struct ScrollCase {
+  int rows;
+  int promptRow;  // where the prompt stands after five rejected lines
+};
+
+TEST_F(MenuTest, RejectedLinesScrollTheScreenOnTwentyFourAndTwentyFiveRows) {
+  // Five rejections move the prompt 3 rows each, from row 10 to past row 24.
+  for (const ScrollCase& check : {ScrollCase{25, 24}, ScrollCase{24, 24}}) {
+    SCOPED_TRACE(check.rows);
+    SessionOptions options;
+    options.rows = check.rows;
+    ASSERT_NO_FATAL_FAILURE(start(options));
+    EXPECT_EQ(session().snapshot().rows.size(), static_cast<std::size_t>(check.rows));
+    for (int rejection = 0; rejection < 5; ++rejection) session().type("a,b\r");
+    ASSERT_TRUE(session().waitForRow(check.promptRow - 1, "Redo from start"));
+    ASSERT_TRUE(session().waitForCursor(check.promptRow, 17));
+    EXPECT_EQ(session().rowText(check.promptRow), CHOICE_PROMPT);
+    EXPECT_EQ(session().rowText(check.promptRow - 2), "");
+    EXPECT_EQ(session().rowText(check.promptRow - 3), std::string(CHOICE_PROMPT) + "a,b");
+    // One row has scrolled off the top: the empty row 2 is now row 1.
+    EXPECT_EQ(session().rowText(1), "");
+    EXPECT_EQ(session().rowText(2), "(O)pen a quiz");
+    for (int row = check.promptRow + 1; row <= check.rows; ++row) {
+      EXPECT_EQ(session().rowText(row), "") << "row " << row;
+    }
+  }
+}
+
+TEST_F(MenuTest, ATooSmallTerminalShowsANoticeUntilItIsEnlarged) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  session().type("ab");
+  ASSERT_TRUE(session().waitForRow(10, std::string(CHOICE_PROMPT) + "ab"));
+  session().resize(20, 60);
+  ASSERT_TRUE(session().waitUntil("a notice instead of the menu", [&] {
+    const ScreenSnapshot screen = session().snapshot();
+    return !screen.blank() && screen.row(1) != "LEXIBOX v1.1" && screen.row(10).empty();
+  }));
+  EXPECT_TRUE(session().running());
+  session().resize(25, 80);
+  std::vector<std::string> rows = menuRows();
+  rows.back() += "ab";
+  ASSERT_TRUE(session().waitUntil("the menu back with \"ab\" typed",
+                                  [&] { return rowsAre(session(), 1, rows); }));
+  ASSERT_TRUE(session().waitForCursor(10, 19));
+  session().type("c");
+  ASSERT_TRUE(session().waitForRow(10, std::string(CHOICE_PROMPT) + "abc"));
+}
+
+TEST_F(MenuTest, OtherTerminalTypesShowTheMenuAndTakeEditingKeys) {
+  for (const char* term : {"screen-256color", "tmux-256color", "linux", "no-such-terminal"}) {
+    SCOPED_TRACE(term);
+    SessionOptions options;
+    options.term = term;
+    ASSERT_NO_FATAL_FAILURE(start(options));
+    session().perform({"ab cd", KeyName::CtrlLeft, "x", KeyName::Home, "y"});
+    ASSERT_TRUE(session().waitForRow(10, std::string(CHOICE_PROMPT) + "yb xd"));
+    ASSERT_TRUE(session().waitForCursor(10, 18));
+    session().type("\re\r");
+    expectCleanEnd();
+  }
+}
+
+TEST_F(MenuTest, APlainCLocaleStillTakesAccentedLetters) {
+  SessionOptions options;
+  options.lang = "C";
+  ASSERT_NO_FATAL_FAILURE(start(options));
+  session().type("\xc3\xa9");
+  session().type("xy");
+  ASSERT_TRUE(session().waitForRow(10, std::string(CHOICE_PROMPT) + "\xc3\xa9xy"));
+  session().type("\re\r");
+  expectCleanEnd();
+}
+
+TEST_F(MenuTest, RefusesToRunWithoutATerminalOnStandardInput) {
+  const PlainRunResult plain =
+      runWithoutTerminal({LEXIBOX_BINARY}, std::filesystem::temp_directory_path());
+  ASSERT_TRUE(plain.waitStatus.has_value()) << "the program did not end";
+  EXPECT_NE(plain.exitCode(), 0);
+  EXPECT_FALSE(plain.standardError.empty());
+
+  // Output still on a terminal: the terminal is left as it was.
+  SessionOptions options;
+  options.command = {"/bin/sh", "-c", "exec \"$0\" < /dev/null", LEXIBOX_BINARY};
+  PtySession redirected(options);
+  ASSERT_TRUE(redirected.waitForExit());
+  EXPECT_NE(redirected.exitCode(), 0);
+  EXPECT_FALSE(redirected.snapshot().blank()) << "no message on the terminal";
+  EXPECT_TRUE(sameModes(redirected.modesAtStart(), redirected.currentModes()));
+}
+
+TEST_F(MenuTest, ASignalFromOutsideGivesTheTerminalBack) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    ASSERT_NO_FATAL_FAILURE(start());
+    session().type("ab");
+    ASSERT_TRUE(session().waitForRow(10, std::string(CHOICE_PROMPT) + "ab"));
+    session().sendSignal(signal);
+    ASSERT_TRUE(session().waitForExit());
+    EXPECT_TRUE(sameModes(session().modesAtStart(), session().currentModes()));
+    EXPECT_TRUE(session().terminal().cursorVisible());
+  }
+}
+
+TEST_F(MenuTest, WaitingAtTheMenuUsesNoProcessorAndSendsNothing) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  session().settle();
+  const long ticksBefore = session().cpuTicks();
+  const std::size_t bytesBefore = session().bytesReceived();
+  session().readFor(seconds{1});
+  EXPECT_LT(session().cpuTicks() - ticksBefore, 5);
+  EXPECT_LT(session().bytesReceived() - bytesBefore, 64u);
+  EXPECT_TRUE(waitForMenu(session(), NO_QUIZ, milliseconds{0}));
+}
+
+}  // namespace
+}  // namespace lexibox::e2e

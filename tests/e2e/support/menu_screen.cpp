@@ -1,0 +1,42 @@
+#include "support/menu_screen.h"
+
+namespace lexibox::e2e {
+
+std::vector<std::string> menuRows(std::string_view quizName) {
+  return {"LEXIBOX v1.1",
+          "",
+          "(O)pen a quiz",
+          "(C)reate a new quiz",
+          "(Q)uiz yourself on the list",
+          "(E)xit the program",
+          "",
+          "Quiz in memory: " + std::string(quizName),
+          "",
+          std::string(CHOICE_PROMPT)};
+}
+
+bool rowsAre(const PtySession& session, int first, const std::vector<std::string>& rows) {
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    if (session.rowText(first + static_cast<int>(index)) != rows[index]) return false;
+  }
+  return true;
+}
+
+testing::AssertionResult waitForMenu(PtySession& session, std::string_view quizName,
+                                     std::chrono::milliseconds timeout) {
+  const std::vector<std::string> rows = menuRows(quizName);
+  const int promptColumn = static_cast<int>(CHOICE_PROMPT.size()) + 1;
+  return session.waitUntil(
+      "the menu with \"" + std::string(quizName) + "\" and the cursor after its prompt",
+      [&] {
+        const int height = session.terminal().rows();
+        for (int row = static_cast<int>(rows.size()) + 1; row <= height; ++row) {
+          if (!session.rowText(row).empty()) return false;
+        }
+        return rowsAre(session, 1, rows) &&
+               session.terminal().cursor() == CursorPosition{10, promptColumn};
+      },
+      timeout);
+}
+
+}  // namespace lexibox::e2e

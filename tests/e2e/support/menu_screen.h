@@ -1,0 +1,29 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/pty_session.h"
+
+namespace lexibox::e2e {
+
+inline constexpr std::string_view CHOICE_PROMPT = "Your choice ==> ";
+inline constexpr std::string_view NO_QUIZ = "< N O N E >";
+
+// Rows 1 to 10 of the main menu, waiting for a choice, with `quizName` in memory.
+std::vector<std::string> menuRows(std::string_view quizName = NO_QUIZ);
+
+// Waits until rows 1 to 10 show the menu and the cursor stands after its
+// prompt, and the rows below are empty.
+testing::AssertionResult waitForMenu(
+    PtySession& session, std::string_view quizName = NO_QUIZ,
+    std::chrono::milliseconds timeout = PtySession::DEFAULT_TIMEOUT);
+
+// True when rows first..last of `session` equal `rows`, in order.
+bool rowsAre(const PtySession& session, int first, const std::vector<std::string>& rows);
+
+}  // namespace lexibox::e2e
