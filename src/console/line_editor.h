@@ -36,19 +36,31 @@ class LineEditor {
   enum class Action;
 
  private:
+  // Runs the handler of the key's meaning.
   KeyOutcome perform(Action action, Key key);
+  // The handlers that need nothing from the key itself.
   KeyOutcome perform(Action action);
   // Puts `byte` at the cursor in the current mode; false when the line is full.
   bool put(char byte);
+  // A typed character, refused with a beep when the line is full.
   KeyOutcome type(char byte);
+  // Removes left of the cursor, or under it at the start of the line.
   KeyOutcome backspace();
+  // Removes the character under the cursor.
   KeyOutcome deleteUnderCursor();
+  // One place right, or a blank added at the end of the line.
   KeyOutcome right();
+  // Back to the start of this word or of the nearest one before the cursor.
   KeyOutcome wordLeft();
+  // On to the start of the next word, or to the end of the line.
   KeyOutcome wordRight();
+  // Puts the cursor at `index`.
   KeyOutcome moveTo(std::size_t index);
+  // Removes everything from the cursor on.
   KeyOutcome removeToEnd();
+  // Empties the line.
   KeyOutcome clear();
+  // Blanks up to the next multiple of 8 in the current mode.
   KeyOutcome tab();
 
   std::string text_;

@@ -33,16 +33,20 @@ class LineView {
   int columnOf(int offset) const { return offset % COLUMNS + 1; }
   int offsetOf(std::size_t index) const { return start_ + static_cast<int>(index); }
   bool onScreen(int offset) const { return rowOf(offset) <= lastRow_; }
+  // Draws the line from index `from` to its end, following any scroll.
   void draw(const std::string& text, std::size_t from);
+  // Blanks the cells of indexes `from` to `to` (exclusive).
   void blank(std::size_t from, std::size_t to);
+  // Puts the cursor on the cell at `offset`, or where drawing it will scroll.
   void goTo(int offset);
+  // Leaves the cursor past the end of the row holding `offset`.
   void standPastTheEndOf(int offset);
 
   Screen& screen_;
   int start_;              // offset of the line's first character
   int lastRow_;            // the last row the line can use without scrolling
   bool startsPastTheEnd_;  // the prompt filled its row to column 80
-  std::string shown_;
+  std::string shown_;      // the line as it stands on the screen
 };
 
 LineView::LineView(Screen& screen)
