@@ -2,6 +2,7 @@
 // and UTF-8, the name and comment dialogue, the file on disk, and the menu.
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -89,6 +90,26 @@ TEST(CreateTest, SavesTheTypedListAndTheMenuShowsItsName) {
             "menu, du jour\r\n"
             "\"caf\x82\",\"a drink\"\r\n"
             "\"\x82t\x82\",\"l\x85\x80\"\r\n");
+}
+
+TEST(CreateTest, IdleFieldBlinksItsBlockWithLittleOutput) {
+  PtySession session;
+  startCreating(session);
+  session.settle();
+  const std::size_t before = session.bytesReceived();
+  bool blockSeen = false;
+  bool blankSeen = false;
+  for (int slice = 0; slice < 30; ++slice) {
+    session.readFor(std::chrono::milliseconds{50});
+    const char32_t cell = session.terminal().cell(6, 7);
+    if (cell == U'\u2591') blockSeen = true;
+    if (cell == U' ') blankSeen = true;
+  }
+  EXPECT_TRUE(blockSeen);
+  EXPECT_TRUE(blankSeen);
+  EXPECT_FALSE(session.terminal().cursorVisible());
+  // One changed cell per blink, not a redrawn screen.
+  EXPECT_LT(session.bytesReceived() - before, 1000u);
 }
 
 TEST(CreateTest, NameOfNineCharactersIsAskedForAgain) {
