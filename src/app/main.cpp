@@ -1,1 +1,51 @@
-int main() { return 0; }
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "app/main_menu.h"
+#include "console/console.h"
+#include "console/program_end.h"
+#include "platform/curses_terminal.h"
+#include "platform/silent_speaker.h"
+#include "platform/system_clock.h"
+
+namespace {
+
+constexpr int FAILURE_STATUS = 1;
+
+// Runs the program on the real terminal; the terminal is given back when
+// this returns or throws.
+int run() {
+  lexibox::CursesTerminal terminal;
+  lexibox::SystemClock clock;
+  lexibox::SilentSpeaker speaker;
+  lexibox::Console console(lexibox::Platform{terminal, clock, speaker});
+  return lexibox::mainMenu(console);
+}
+
+void reportFailure(const std::string& what) {
+  std::fprintf(stderr, "lexibox: %s\n", what.c_str());
+}
+
+}  // namespace
+
+int main() {
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    reportFailure("needs a terminal (standard input and output must be a tty)");
+    return FAILURE_STATUS;
+  }
+  // Each handler runs after run() has unwound, so the terminal is already
+  // back in its own state when the message is written.
+  try {
+    return run();
+  } catch (const lexibox::ProgramEnd& end) {
+    return end.status;
+  } catch (const std::exception& failure) {
+    reportFailure(failure.what());
+  } catch (...) {
+    reportFailure("unexpected failure");
+  }
+  return FAILURE_STATUS;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "console/screen.h"
+#include "platform/key_decoder.h"
+#include "platform/resize_notifier.h"
+#include "platform/terminal.h"
+#include "platform/terminal_restore.h"
+
+// ncurses' own screen type, kept opaque so that only one file sees curses.
+struct screen;
+
+namespace lexibox {
+
+// Raised when the terminal goes away under the program (its input ends or
+// fails), since no key can ever come again.
+struct TerminalLost : std::runtime_error {
+  TerminalLost() : std::runtime_error("the terminal was closed") {}
+};
+
+// The real terminal, through ncursesw: the screen model is drawn at the top
+// left in code-page-437 glyphs, keys are read as raw bytes from standard
+// input and decoded here, and the terminal is given back exactly as found
+// when the object goes away or a signal ends the program.
+class CursesTerminal : public Terminal {
+ public:
+  // Takes over the terminal on standard input and output. Throws
+  // std::runtime_error when no terminal description can be loaded.
+  CursesTerminal();
+  // Gives the terminal back: modes, cursor, cursor shape, normal screen.
+  ~CursesTerminal() override;
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  void present(const Screen& screen) override;
+  std::optional<Key> pollKey() override;
+  bool waitForKey(std::chrono::milliseconds timeout) override;
+  Key readKey() override;
+  void discardPendingKeys() override;
+  void ringBell() override;
+
+ private:
+  void setUpCurses();
+  void loadTerminalKeys();
+  void prepareUndoBytes();
+  void draw();
+  void drawScreen(const Screen& screen);
+  void drawNotice();
+  void placeCursor(const Screen& screen, int visibleRows);
+  void setCursorShape(CursorLook look);
+  void checkResize();
+  void applyResize();
+  void readInput(std::chrono::milliseconds timeout);
+  void readBytes();
+  void settle();
+  std::chrono::milliseconds escapeTimeLeft() const;
+
+  TerminalRestore restore_;
+  ::screen* curses_ = nullptr;
+  ResizeNotifier resize_;
+  KeyDecoder decoder_;
+  std::chrono::steady_clock::time_point lastByte_{};
+  std::optional<Screen> latest_;  // the last screen handed to present()
+  std::optional<Screen> shown_;   // what stdscr holds now, when it holds a screen
+  std::optional<CursorLook> shapeSent_;
+  bool noticeShown_ = false;
+  std::string shapeReset_;
+  std::string undoBase_;
+};
+
+}  // namespace lexibox
