@@ -8,7 +8,7 @@
 #include "console/console.h"
 #include "console/program_end.h"
 #include "platform/curses_terminal.h"
-#include "platform/silent_speaker.h"
+#include "platform/alsa_speaker.h"
 #include "platform/system_clock.h"
 
 namespace {
@@ -20,7 +20,7 @@ constexpr int FAILURE_STATUS = 1;
 int run() {
   lexibox::CursesTerminal terminal;
   lexibox::SystemClock clock;
-  lexibox::SilentSpeaker speaker;
+  lexibox::AlsaSpeaker speaker;
   lexibox::Console console(lexibox::Platform{terminal, clock, speaker});
   return lexibox::mainMenu(console);
 }
