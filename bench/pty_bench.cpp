@@ -1,0 +1,437 @@
+// What a user feels of the real program, measured in a pseudo-terminal beside
+// the programs a user would compare it with: start-up, idle cost, key echo,
+// peak memory and a whole quiz run. Prints markdown table rows.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lexibox_dialogue.h"
+#include "process_readings.h"
+#include "result_table.h"
+#include "sample_stats.h"
+
+#ifndef LEXIBOX_BINARY
+#define LEXIBOX_BINARY "lexibox"
+#endif
+
+namespace lexibox::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+// How much each measurement repeats; --quick makes every count small.
+struct Options {
+  std::string binary = LEXIBOX_BINARY;
+  int runs = 7;            // start-ups, memory readings
+  int echoes = 300;        // key echoes per editor
+  double idleSeconds = 2;  // length of one idle window
+  int idleWindows = 5;     // windows per idle state
+  int quizWords = 500;     // words of the scripted quiz run
+  int quizRuns = 3;
+};
+
+constexpr char32_t BLOCK_GLYPH = U'\u2591';  // the field editor's flickering block
+constexpr int FIELD_BYTES = 32767;
+constexpr int MAX_PAIRS = 500;
+
+// Keeps reading the program's output (so that it never blocks on a full
+// terminal) for `duration`.
+void keepReading(e2e::PtySession& session, std::chrono::microseconds duration) {
+  const auto end = SteadyClock::now() + duration;
+  session.waitUntil(
+      "", [&] { return SteadyClock::now() >= end; },
+      std::chrono::duration_cast<milliseconds>(duration) + milliseconds(1));
+}
+
+double millisecondsBetween(SteadyClock::time_point from, SteadyClock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// A fresh directory under the system's temporary directory, removed at the end.
+class TempDirectory {
+ public:
+  TempDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "lexibox-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary directory");
+    path_ = pattern;
+  }
+  ~TempDirectory() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// A list file of `count` pairs wN / dN, so that an answer follows from the definition.
+void writeQuizList(const std::string& file, int count) {
+  std::ofstream out(file, std::ios::binary);
+  out << "bench words\r\n";
+  for (int i = 1; i <= count; ++i) out << "\"w" << i << "\",\"d" << i << "\"\r\n";
+}
+
+// A list file of 500 pairs whose words and definitions have the longest length a text can have.
+void writeMaximalList(const std::string& file) {
+  std::ofstream out(file, std::ios::binary);
+  const std::string word(FIELD_BYTES, 'w');
+  const std::string definition(FIELD_BYTES, 'd');
+  out << "maximal list\r\n";
+  for (int i = 1; i <= MAX_PAIRS; ++i) out << '"' << word << "\",\"" << definition << "\"\r\n";
+}
+
+// The word of definition dN is wN.
+std::string answerFor(std::string definition) {
+  if (!definition.empty()) definition.front() = 'w';
+  return definition;
+}
+
+// --- start-up and peak memory -------------------------------------------------
+
+struct StartReadings {
+  std::vector<double> startMs;
+  std::vector<double> peakKib;
+};
+
+StartReadings startLexibox(const Options& options) {
+  StartReadings readings;
+  TempDirectory directory;
+  for (int run = 0; run < options.runs; ++run) {
+    LexiboxDialogue dialogue(options.binary, directory.path());
+    const auto drawn = dialogue.waitMenu();
+    readings.startMs.push_back(millisecondsBetween(dialogue.startedAt(), drawn));
+    keepReading(dialogue.session(), milliseconds(100));
+    readings.peakKib.push_back(static_cast<double>(peakResidentKibOf(dialogue.session().pid())));
+    dialogue.exit();
+  }
+  return readings;
+}
+
+StartReadings startDialog(const Options& options) {
+  StartReadings readings;
+  for (int run = 0; run < options.runs; ++run) {
+    e2e::SessionOptions start;
+    start.command = {"dialog", "--msgbox", "hi", "10", "30"};
+    const auto startedAt = SteadyClock::now();
+    e2e::PtySession session(start);
+    const auto drawn = waitFor(
+        session, "dialog's box (is dialog installed?)",
+        [&] { return screenContains(session, "hi") && screenContains(session, "OK"); },
+        milliseconds(10000));
+    readings.startMs.push_back(millisecondsBetween(startedAt, drawn));
+    keepReading(session, milliseconds(100));
+    readings.peakKib.push_back(static_cast<double>(peakResidentKibOf(session.pid())));
+    session.type("\r");
+    session.waitForExit(milliseconds(2000));
+  }
+  return readings;
+}
+
+void measureStartAndMenuMemory(const Options& options, ResultTable& table) {
+  const StartReadings ours = startLexibox(options);
+  const StartReadings theirs = startDialog(options);
+  const double startOurs = median(ours.startMs), startTheirs = median(theirs.startMs);
+  table.add({"start-up, exec to menu drawn (median of " + std::to_string(options.runs) + ")",
+             withUnit(startOurs, 1, "ms"), "dialog --msgbox: " + withUnit(startTheirs, 1, "ms"),
+             "≤ dialog", verdictAtMost(startOurs, startTheirs)});
+  const double memoryOurs = median(ours.peakKib) / 1024;
+  const double memoryTheirs = median(theirs.peakKib) / 1024;
+  table.add({"peak memory (VmHWM) at the menu", withUnit(memoryOurs, 1, "MiB"),
+             "dialog at its box: " + withUnit(memoryTheirs, 1, "MiB"), "≤ dialog",
+             verdictAtMost(memoryOurs, memoryTheirs)});
+}
+
+void measureMaximalListMemory(const Options& options, ResultTable& table) {
+  TempDirectory directory;
+  const std::string file = directory.path() + "/maximal.vcb";
+  writeMaximalList(file);
+  const double fileMib = static_cast<double>(fs::file_size(file)) / (1024 * 1024);
+  std::vector<double> peaks;
+  for (int run = 0; run < std::max(1, options.runs / 2); ++run) {
+    LexiboxDialogue dialogue(options.binary, directory.path());
+    dialogue.waitMenu();
+    dialogue.openList("maximal", milliseconds(60000));
+    keepReading(dialogue.session(), milliseconds(100));
+    peaks.push_back(static_cast<double>(peakResidentKibOf(dialogue.session().pid())) / 1024);
+    dialogue.exit();
+  }
+  const double peak = median(peaks);
+  table.add({"peak memory after loading a maximal list (500 × 2 × 32,767 B)",
+             withUnit(peak, 1, "MiB"), "list file: " + withUnit(fileMib, 1, "MiB"), "≤ 2 × file",
+             verdictAtMost(peak, 2 * fileMib)});
+}
+
+// --- idle cost ----------------------------------------------------------------
+
+struct IdleReadings {
+  std::vector<double> cpuPercent;
+  std::vector<double> bytesPerSecond;
+  double blockSeconds = 0;  // time the block stood in the watched cell
+  double seconds = 0;
+};
+
+// Watches the waiting program for a few windows. The cell can only change when
+// output is read, so the share of time it shows the block is exact between reads.
+IdleReadings watchIdle(e2e::PtySession& session, const Options& options, int row, int column) {
+  IdleReadings readings;
+  keepReading(session, milliseconds(300));  // let the last drawing settle
+  const auto length = std::chrono::duration_cast<SteadyClock::duration>(
+      std::chrono::duration<double>(options.idleSeconds));
+  for (int window = 0; window < options.idleWindows; ++window) {
+    const auto cpuBefore = cpuTimeOf(session.pid());
+    const std::size_t bytesBefore = session.bytesReceived();
+    const auto begin = SteadyClock::now();
+    auto last = begin;
+    bool block = session.terminal().cell(row, column) == BLOCK_GLYPH;
+    session.waitUntil(
+        "",
+        [&] {
+          const auto now = SteadyClock::now();
+          if (block) readings.blockSeconds += std::chrono::duration<double>(now - last).count();
+          last = now;
+          block = session.terminal().cell(row, column) == BLOCK_GLYPH;
+          return now >= begin + length;
+        },
+        std::chrono::duration_cast<milliseconds>(length) + milliseconds(50));
+    const double seconds = std::chrono::duration<double>(SteadyClock::now() - begin).count();
+    const double cpu = std::chrono::duration<double>(cpuTimeOf(session.pid()) - cpuBefore).count();
+    readings.seconds += seconds;
+    readings.cpuPercent.push_back(100 * cpu / seconds);
+    readings.bytesPerSecond.push_back(static_cast<double>(session.bytesReceived() - bytesBefore) /
+                                      seconds);
+  }
+  return readings;
+}
+
+void addIdleRows(ResultTable& table, const std::string& where, const IdleReadings& readings) {
+  const double cpu = median(readings.cpuPercent);
+  const double bytes = median(readings.bytesPerSecond);
+  table.add(
+      {"idle CPU " + where, withUnit(cpu, 2, "% of a core"), "", "≤ 1 %", verdictAtMost(cpu, 1.0)});
+  table.add({"idle output " + where, withUnit(bytes, 0, "B/s"), "", "≤ 2 kB/s",
+             verdictAtMost(bytes, 2000)});
+}
+
+void measureIdle(const Options& options, ResultTable& table) {
+  TempDirectory directory;
+  writeQuizList(directory.path() + "/idle.vcb", 3);
+  LexiboxDialogue dialogue(options.binary, directory.path());
+  dialogue.waitMenu();
+  addIdleRows(table, "at the menu prompt",
+              watchIdle(dialogue.session(), options, LexiboxDialogue::CHOICE_ROW,
+                        LexiboxDialogue::CHOICE_COLUMN));
+
+  dialogue.openList("idle");
+  dialogue.session().type("q\r");
+  dialogue.waitQuestion(3);
+  const IdleReadings field = watchIdle(dialogue.session(), options, LexiboxDialogue::ANSWER_ROW,
+                                       LexiboxDialogue::ANSWER_COLUMN);
+  addIdleRows(table, "in the field editor (flicker included)", field);
+  const double visible = 100 * field.blockSeconds / std::max(field.seconds, 1e-9);
+  table.add({"block visible in the field editor (share of the idle time)",
+             withUnit(visible, 0, "%"), "", "a good part (≥ 25 %)",
+             visible >= 25 ? "meets" : "misses"});
+
+  dialogue.answer(answerFor(dialogue.definition()));
+  addIdleRows(table, "at \"Press RETURN...\"",
+              watchIdle(dialogue.session(), options, LexiboxDialogue::PRESS_RETURN_ROW, 16));
+}
+
+// --- key echo -----------------------------------------------------------------
+
+// Types `key` `count` times at a typist's pace, each followed by `undo`, and
+// times each echo: from the write to the read after which `cell` shows the key.
+std::vector<double> timeEchoes(e2e::PtySession& session, int count, char key,
+                               const std::string& undo, int row, int column) {
+  std::vector<double> latencies;
+  const char32_t shown = static_cast<char32_t>(key);
+  for (int i = 0; i < count; ++i) {
+    const auto sent = SteadyClock::now();
+    session.type(std::string(1, key));
+    const auto echoed = waitFor(
+        session, "the echo", [&] { return session.terminal().cell(row, column) == shown; },
+        milliseconds(2000));
+    latencies.push_back(millisecondsBetween(sent, echoed));
+    if (!undo.empty()) {
+      session.type(undo);
+      waitFor(
+          session, "the key erased", [&] { return session.terminal().cell(row, column) != shown; },
+          milliseconds(2000));
+    }
+    keepReading(session, milliseconds(20 + i % 17));  // tens of keys a second
+  }
+  return latencies;
+}
+
+// The floor: `cat` on a raw terminal echoes each byte as soon as it reads it;
+// each key is followed by a Backspace so that the next lands in the same cell.
+std::vector<double> catEchoes(int count) {
+  e2e::SessionOptions start;
+  start.command = {"/bin/sh", "-c", "stty raw -echo && exec cat"};
+  e2e::PtySession session(start);
+  keepReading(session, milliseconds(200));
+  std::vector<double> latencies;
+  for (int i = 0; i < count; ++i) {
+    const char key = i % 2 == 0 ? 'a' : 'b';
+    const auto sent = SteadyClock::now();
+    session.type(std::string{key, '\b'});
+    const auto echoed = waitFor(
+        session, "cat's echo",
+        [&] { return session.terminal().cell(1, 1) == static_cast<char32_t>(key); },
+        milliseconds(2000));
+    latencies.push_back(millisecondsBetween(sent, echoed));
+    keepReading(session, milliseconds(20 + i % 17));
+  }
+  return latencies;
+}
+
+void addEchoRows(ResultTable& table, const std::string& where, const std::vector<double>& ours,
+                 const std::vector<double>& floor) {
+  const double middle = median(ours), tail = percentile(ours, 0.99);
+  const std::string count = " (" + std::to_string(ours.size()) + " keys)";
+  table.add({"key echo " + where + ", median" + count, withUnit(middle, 2, "ms"),
+             "cat: " + withUnit(median(floor), 2, "ms"), "≤ 5 ms", verdictAtMost(middle, 5)});
+  table.add({"key echo " + where + ", p99" + count, withUnit(tail, 2, "ms"),
+             "cat: " + withUnit(percentile(floor, 0.99), 2, "ms"), "≤ 20 ms",
+             verdictAtMost(tail, 20)});
+}
+
+void measureEcho(const Options& options, ResultTable& table) {
+  const std::vector<double> floor = catEchoes(options.echoes);
+  TempDirectory directory;
+  writeQuizList(directory.path() + "/echo.vcb", 3);
+  LexiboxDialogue dialogue(options.binary, directory.path());
+  dialogue.waitMenu();
+  // DEL is what an xterm sends for Backspace.
+  const auto line = timeEchoes(dialogue.session(), options.echoes, 'a', "\x7f",
+                               LexiboxDialogue::CHOICE_ROW, LexiboxDialogue::CHOICE_COLUMN);
+  dialogue.openList("echo");
+  dialogue.session().type("q\r");
+  dialogue.waitQuestion(3);
+  const auto field = timeEchoes(dialogue.session(), options.echoes, 'a', "\x7f",
+                                LexiboxDialogue::ANSWER_ROW, LexiboxDialogue::ANSWER_COLUMN);
+  addEchoRows(table, "in the field editor", field, floor);
+  addEchoRows(table, "in the line editor", line, floor);
+}
+
+// --- a whole quiz run ---------------------------------------------------------
+
+struct QuizReadings {
+  double totalMs = 0;
+  std::vector<double> turnaroundMs;  // per slot: Enter (or the choice) to the question shown
+};
+
+QuizReadings runWholeQuiz(const Options& options, const std::string& directory) {
+  LexiboxDialogue dialogue(options.binary, directory);
+  dialogue.waitMenu();
+  dialogue.openList("quiz");
+  QuizReadings readings;
+  const auto begin = SteadyClock::now();
+  auto asked = begin;
+  dialogue.session().type("q\r");
+  for (int slot = 1; slot <= options.quizWords; ++slot) {
+    const auto shown = dialogue.waitQuestion(options.quizWords - slot + 1);
+    readings.turnaroundMs.push_back(millisecondsBetween(asked, shown));
+    dialogue.answer(answerFor(dialogue.definition()));
+    asked = SteadyClock::now();
+    dialogue.session().type("\r");
+  }
+  readings.totalMs = millisecondsBetween(begin, dialogue.waitSummary());
+  dialogue.session().type("\r");
+  dialogue.waitMenu();
+  dialogue.exit();
+  return readings;
+}
+
+void measureQuizRun(const Options& options, ResultTable& table) {
+  TempDirectory directory;
+  writeQuizList(directory.path() + "/quiz.vcb", options.quizWords);
+  std::vector<double> totals;
+  std::vector<std::vector<double>> turnarounds(static_cast<std::size_t>(options.quizWords));
+  for (int run = 0; run < options.quizRuns; ++run) {
+    const QuizReadings readings = runWholeQuiz(options, directory.path());
+    totals.push_back(readings.totalMs);
+    for (std::size_t slot = 0; slot < readings.turnaroundMs.size(); ++slot) {
+      turnarounds[slot].push_back(readings.turnaroundMs[slot]);
+    }
+  }
+  table.add({"whole quiz, " + std::to_string(options.quizWords) +
+                 " words answered right by a script (median of " +
+                 std::to_string(options.quizRuns) + ")",
+             withUnit(median(totals) / 1000, 2, "s"), "", "", "info"});
+  for (const auto& [first, last] : slotBuckets(options.quizWords)) {
+    std::vector<double> bucket;
+    for (int slot = first; slot <= last; ++slot) {
+      bucket.insert(bucket.end(), turnarounds[slot - 1].begin(), turnarounds[slot - 1].end());
+    }
+    table.add({"quiz: Enter to the next question drawn and shown, slots " + std::to_string(first) +
+                   "–" + std::to_string(last) + " (median / max)",
+               withUnit(median(bucket), 2, "ms") + " / " + withUnit(percentile(bucket, 1), 2, "ms"),
+               "", "", "info"});
+  }
+}
+
+// --- main ---------------------------------------------------------------------
+
+Options parseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--quick") {
+      options.runs = 1;
+      options.echoes = 20;
+      options.idleSeconds = 0.5;
+      options.idleWindows = 1;
+      options.quizWords = 30;
+      options.quizRuns = 1;
+    } else if (argument == "--binary" && i + 1 < argc) {
+      options.binary = argv[++i];
+    } else {
+      throw std::invalid_argument("usage: pty_bench [--quick] [--binary PATH]");
+    }
+  }
+  options.binary = fs::absolute(options.binary).string();
+  return options;
+}
+
+void measure(const std::string& name, ResultTable& table,
+             void (*step)(const Options&, ResultTable&), const Options& options) {
+  std::cerr << "pty_bench: " << name << "\n";
+  try {
+    step(options, table);
+  } catch (const std::exception& failure) {
+    table.addFailure(name, failure.what());
+  }
+}
+
+}  // namespace
+}  // namespace lexibox::bench
+
+int main(int argc, char** argv) {
+  using namespace lexibox::bench;
+  try {
+    const Options options = parseOptions(argc, argv);
+    ResultTable table;
+    measure("start-up and memory at the menu", table, measureStartAndMenuMemory, options);
+    measure("idle cost", table, measureIdle, options);
+    measure("key echo", table, measureEcho, options);
+    measure("memory with a maximal list", table, measureMaximalListMemory, options);
+    measure("whole quiz run", table, measureQuizRun, options);
+    table.printRows(std::cout);
+    return table.anyFailed() ? 1 : 0;
+  } catch (const std::exception& failure) {
+    std::cerr << "pty_bench: " << failure.what() << "\n";
+    return 2;
+  }
+}
