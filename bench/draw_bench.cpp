@@ -98,7 +98,7 @@ void addRows(ResultTable& table, const std::vector<std::vector<SlotCost>>& runs,
                    std::to_string(last) + " (mean / max; median / max)",
                withUnit(mean, 1, "") + " / " + withUnit(percentile(retries, 1), 0, "") + "; " +
                    withUnit(median(waits), 3, "ms") + " / " +
-                   withUnit(percentile(waits, 1), 1, "ms"),
+                   withUnit(percentile(waits, 1), 3, "ms"),
                "", "", "info"});
   }
 }

@@ -167,9 +167,12 @@ void measureMaximalListMemory(const Options& options, ResultTable& table) {
     dialogue.exit();
   }
   const double peak = median(peaks);
+  const double dialogPeak = median(startDialog(options).peakKib) / 1024;
   table.add({"peak memory after loading a maximal list (500 × 2 × 32,767 B)",
-             withUnit(peak, 1, "MiB"), "list file: " + withUnit(fileMib, 1, "MiB"), "≤ 2 × file",
-             verdictAtMost(peak, 2 * fileMib)});
+             withUnit(peak, 1, "MiB"),
+             "dialog at its box: " + withUnit(dialogPeak, 1, "MiB") +
+                 "; list file: " + withUnit(fileMib, 1, "MiB"),
+             "≤ 2 × file", verdictAtMost(peak, 2 * fileMib)});
 }
 
 // --- idle cost ----------------------------------------------------------------
@@ -357,19 +360,25 @@ QuizReadings runWholeQuiz(const Options& options, const std::string& directory) 
 void measureQuizRun(const Options& options, ResultTable& table) {
   TempDirectory directory;
   writeQuizList(directory.path() + "/quiz.vcb", options.quizWords);
-  std::vector<double> totals;
+  std::vector<double> totals, betweenQuestions;
   std::vector<std::vector<double>> turnarounds(static_cast<std::size_t>(options.quizWords));
   for (int run = 0; run < options.quizRuns; ++run) {
     const QuizReadings readings = runWholeQuiz(options, directory.path());
     totals.push_back(readings.totalMs);
+    double sum = 0;
     for (std::size_t slot = 0; slot < readings.turnaroundMs.size(); ++slot) {
       turnarounds[slot].push_back(readings.turnaroundMs[slot]);
+      sum += readings.turnaroundMs[slot];
     }
+    betweenQuestions.push_back(sum);
   }
+  // The draw runs between the Enter and the next question, so that time bounds it.
   table.add({"whole quiz, " + std::to_string(options.quizWords) +
                  " words answered right by a script (median of " +
                  std::to_string(options.quizRuns) + ")",
-             withUnit(median(totals) / 1000, 2, "s"), "", "", "info"});
+             withUnit(median(totals) / 1000, 2, "s") + ", of which Enter to next question " +
+                 withUnit(median(betweenQuestions), 1, "ms"),
+             "", "", "info"});
   for (const auto& [first, last] : slotBuckets(options.quizWords)) {
     std::vector<double> bucket;
     for (int slot = first; slot <= last; ++slot) {
