@@ -1,6 +1,7 @@
 // The quiz in the real program with the time of day frozen at noon, so that
 // the order of the questions follows from the generator's arithmetic alone.
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,6 +34,14 @@ std::optional<fs::path> findFaketime() {
   return std::nullopt;
 }
 
+// A sanitized build refuses to start when another library is preloaded
+// before its runtime; the time-faking library has to come first.
+std::string sanitizerOptions() {
+  const char* inherited = std::getenv("ASAN_OPTIONS");
+  std::string options = inherited ? std::string(inherited) + ":" : std::string();
+  return options + "verify_asan_link_order=0";
+}
+
 // The draw as the program must make it, kept apart from the program's own
 // code: at 12:00:00.00 the time of day is 43200.0, whose IEEE pattern
 // 40E5180000000000 gives the upper state bits 0x40E5 ^ 0x1800.
@@ -63,7 +72,8 @@ class QuizTest : public ::testing::Test {
     options.environment = {{"LD_PRELOAD", faketime->string()},
                            {"FAKETIME", "2026-12-24 12:00:00"},
                            {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
-                           {"TZ", "UTC"}};
+                           {"TZ", "UTC"},
+                           {"ASAN_OPTIONS", sanitizerOptions()}};
     session_.emplace(options);
     std::string bytes = "Ten words\r\n";
     for (int i = 1; i <= WORDS; ++i) {
