@@ -138,7 +138,6 @@ CursesTerminal::CursesTerminal() : restore_(INPUT_FD) {
   setUpCurses();
   loadTerminalKeys();
   prepareUndoBytes();
-  checkResize();
 }
 
 CursesTerminal::~CursesTerminal() {
@@ -207,7 +206,7 @@ void CursesTerminal::prepareUndoBytes() {
 
 void CursesTerminal::present(const Screen& screen) {
   latest_ = screen;
-  checkResize();
+  if (resize_.takeResize()) followTerminalSize();
   draw();
 }
 
@@ -278,18 +277,14 @@ void CursesTerminal::drawNotice() {
   shown_.reset();
 }
 
-void CursesTerminal::checkResize() {
-  if (resize_.takeResize()) applyResize();
-}
-
-void CursesTerminal::applyResize() {
+// Takes the terminal's new size and makes the next draw repaint everything.
+void CursesTerminal::followTerminalSize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
   resizeterm(size.ws_row, size.ws_col);
   erase();
   clearok(curscr, TRUE);
   shown_.reset();
-  draw();
 }
 
 std::optional<Key> CursesTerminal::pollKey() {
@@ -342,7 +337,10 @@ void CursesTerminal::readInput(milliseconds timeout) {
     if (errno == EINTR) return;
     throw std::system_error(errno, std::generic_category(), "waiting for a key");
   }
-  if ((fds[1].revents & POLLIN) != 0) checkResize();
+  if ((fds[1].revents & POLLIN) != 0 && resize_.takeResize()) {
+    followTerminalSize();
+    draw();
+  }
   if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) readBytes();
 }
 

@@ -52,8 +52,7 @@ class CursesTerminal : public Terminal {
   void drawNotice();
   void placeCursor(const Screen& screen, int visibleRows);
   void setCursorShape(CursorLook look);
-  void checkResize();
-  void applyResize();
+  void followTerminalSize();
   void readInput(std::chrono::milliseconds timeout);
   void readBytes();
   void settle();

@@ -62,6 +62,11 @@ TerminalRestore::TerminalRestore(int fd) {
   action.sa_flags = SA_RESETHAND | SA_NODEFER;
   for (std::size_t i = 0; i < ENDING_SIGNALS.size(); ++i) {
     sigaction(ENDING_SIGNALS[i], &action, &state.previous[i]);
+    // A signal ignored by whoever started the program (nohup, a background
+    // job) stays ignored.
+    if (state.previous[i].sa_handler == SIG_IGN) {
+      sigaction(ENDING_SIGNALS[i], &state.previous[i], nullptr);
+    }
   }
   state.armed = 1;
 }
