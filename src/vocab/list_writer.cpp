@@ -67,6 +67,14 @@ void syncCurrentDirectory() {
   ::close(fd);
 }
 
+// A file that could not be opened for writing is not replaced either, though
+// the directory would allow the rename.
+void checkWritable(const std::string& fileName) {
+  if (::faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+    throw FileError("the list file may not be written");
+  }
+}
+
 }  // namespace
 
 std::string listFileBytes(const VocabList& list) {
@@ -84,6 +92,7 @@ std::string listFileBytes(const VocabList& list) {
 }
 
 void replaceFileContents(const std::string& fileName, std::string_view bytes) {
+  checkWritable(fileName);
   std::string temporary;
   const int fd = createTemporary(temporary);
   bool written = writeAll(fd, bytes) && copyMode(fd, fileName) && ::fsync(fd) == 0;

@@ -185,6 +185,15 @@ TEST_F(ListFileTest, SaveIntoAReadOnlyDirectoryKeepsTheOldFile) {
   std::filesystem::current_path("..");
 }
 
+TEST_F(ListFileTest, ReadOnlyFileIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only files";
+  ScratchDirectory::writeFile("verbs.vcb", EXAMPLE_BYTES);
+  ASSERT_EQ(::chmod("verbs.vcb", 0444), 0);
+  EXPECT_THROW(saveList("verbs.vcb", bigList(2, 10)), FileError);
+  EXPECT_EQ(ScratchDirectory::readFile("verbs.vcb"), EXAMPLE_BYTES);
+  EXPECT_EQ(ScratchDirectory::entries(), std::vector<std::string>{"verbs.vcb"});
+}
+
 // A small file system that fills up while the new list is written.
 class FullDiskTest : public ListFileTest {
  protected:
