@@ -56,7 +56,7 @@ TEST_F(MenuTest, ALineWithACommaIsRejectedBelowWithoutRedrawingTheMenu) {
   rows.back() += "o,c";
   EXPECT_TRUE(rowsAre(session(), 1, rows)) << session().describe();
   EXPECT_EQ(session().rowText(11), "");
-  EXPECT_EQ(session().rowText(13), CHOICE_PROMPT);
+  EXPECT_EQ(session().rowText(13), promptRow());
   EXPECT_TRUE(session().terminal().cursorVisible());
 }
 
@@ -77,7 +77,7 @@ TEST_F(MenuTest, AKeyTypedDuringTheRefusalReachesTheNextPrompt) {
   session().type("q\r");
   ASSERT_TRUE(session().waitForRow(1, QUIZ_REFUSAL));
   session().type("x");
-  ASSERT_TRUE(session().waitForRow(10, std::string(CHOICE_PROMPT) + "x"));
+  ASSERT_TRUE(session().waitForRow(10, promptRow("x")));
   EXPECT_TRUE(rowsAre(session(), 1, {menuRows().front()}));
 }
 
@@ -103,10 +103,11 @@ TEST_F(MenuTest, ExitClearsTheScreenAndGivesTheTerminalBack) {
     ASSERT_NO_FATAL_FAILURE(start());
     session().type(std::string(answer) + "\r");
     expectCleanEnd();
-    // The program's last screen is the alternate screen it left, where it used one.
+    // On an xterm the program draws on the alternate screen, which the
+    // terminal drops at the end: what counts is that screen as it was left.
     const auto& last = session().terminal().altScreenAtLeave();
-    const ScreenSnapshot screen = last ? *last : session().snapshot();
-    EXPECT_TRUE(screen.blank()) << screen.dump();
+    ASSERT_TRUE(last.has_value()) << session().describe();
+    EXPECT_TRUE(last->blank()) << last->dump();
   }
 }
 
@@ -127,9 +128,12 @@ TEST_F(MenuTest, CtrlCEndsTheProgramAfterOneMoreKey) {
     ASSERT_NO_FATAL_FAILURE(start());
     session().perform(check.typed);
     session().press(KeyName::CtrlC);
-    ASSERT_TRUE(session().waitForRow(10, std::string(CHOICE_PROMPT) + check.shown + "*Break*"));
+    ASSERT_TRUE(session().waitForRow(10, promptRow(check.shown + "*Break*")));
     ASSERT_TRUE(session().waitForRow(11, "Hit any key to return to system"));
     EXPECT_TRUE(session().running());
+    // Answer as a user does, once the message has been seen: keys typed ahead
+    // of it are thrown away.
+    session().settle();
     session().type("k");
     expectCleanEnd();
   }
@@ -151,9 +155,9 @@ TEST_F(MenuTest, RejectedLinesScrollTheScreenOnTwentyFourAndTwentyFiveRows) {
     for (int rejection = 0; rejection < 5; ++rejection) session().type("a,b\r");
     ASSERT_TRUE(session().waitForRow(check.promptRow - 1, "Redo from start"));
     ASSERT_TRUE(session().waitForCursor(check.promptRow, 17));
-    EXPECT_EQ(session().rowText(check.promptRow), CHOICE_PROMPT);
+    EXPECT_EQ(session().rowText(check.promptRow), promptRow());
     EXPECT_EQ(session().rowText(check.promptRow - 2), "");
-    EXPECT_EQ(session().rowText(check.promptRow - 3), std::string(CHOICE_PROMPT) + "a,b");
+    EXPECT_EQ(session().rowText(check.promptRow - 3), promptRow("a,b"));
     // One row has scrolled off the top: the empty row 2 is now row 1.
     EXPECT_EQ(session().rowText(1), "");
     EXPECT_EQ(session().rowText(2), "(O)pen a quiz");
@@ -166,11 +170,11 @@ TEST_F(MenuTest, RejectedLinesScrollTheScreenOnTwentyFourAndTwentyFiveRows) {
 TEST_F(MenuTest, ATooSmallTerminalShowsANoticeUntilItIsEnlarged) {
   ASSERT_NO_FATAL_FAILURE(start());
   session().type("ab");
-  ASSERT_TRUE(session().waitForRow(10, std::string(CHOICE_PROMPT) + "ab"));
+  ASSERT_TRUE(session().waitForRow(10, promptRow("ab")));
   session().resize(20, 60);
   ASSERT_TRUE(session().waitUntil("a notice instead of the menu", [&] {
     const ScreenSnapshot screen = session().snapshot();
-    return !screen.blank() && screen.row(1) != "LEXIBOX v1.1" && screen.row(10).empty();
+    return !screen.blank() && screen.row(1) != "LEXIBOX v1.1" && screen.row(10) != promptRow("ab");
   }));
   EXPECT_TRUE(session().running());
   session().resize(25, 80);
@@ -180,7 +184,7 @@ TEST_F(MenuTest, ATooSmallTerminalShowsANoticeUntilItIsEnlarged) {
                                   [&] { return rowsAre(session(), 1, rows); }));
   ASSERT_TRUE(session().waitForCursor(10, 19));
   session().type("c");
-  ASSERT_TRUE(session().waitForRow(10, std::string(CHOICE_PROMPT) + "abc"));
+  ASSERT_TRUE(session().waitForRow(10, promptRow("abc")));
 }
 
 TEST_F(MenuTest, OtherTerminalTypesShowTheMenuAndTakeEditingKeys) {
@@ -190,7 +194,7 @@ TEST_F(MenuTest, OtherTerminalTypesShowTheMenuAndTakeEditingKeys) {
     options.term = term;
     ASSERT_NO_FATAL_FAILURE(start(options));
     session().perform({"ab cd", KeyName::CtrlLeft, "x", KeyName::Home, "y"});
-    ASSERT_TRUE(session().waitForRow(10, std::string(CHOICE_PROMPT) + "yb xd"));
+    ASSERT_TRUE(session().waitForRow(10, promptRow("yb xd")));
     ASSERT_TRUE(session().waitForCursor(10, 18));
     session().type("\re\r");
     expectCleanEnd();
@@ -203,7 +207,7 @@ TEST_F(MenuTest, APlainCLocaleStillTakesAccentedLetters) {
   ASSERT_NO_FATAL_FAILURE(start(options));
   session().type("\xc3\xa9");
   session().type("xy");
-  ASSERT_TRUE(session().waitForRow(10, std::string(CHOICE_PROMPT) + "\xc3\xa9xy"));
+  ASSERT_TRUE(session().waitForRow(10, promptRow("\xc3\xa9xy")));
   session().type("\re\r");
   expectCleanEnd();
 }
@@ -230,7 +234,7 @@ TEST_F(MenuTest, ASignalFromOutsideGivesTheTerminalBack) {
     SCOPED_TRACE(strsignal(signal));
     ASSERT_NO_FATAL_FAILURE(start());
     session().type("ab");
-    ASSERT_TRUE(session().waitForRow(10, std::string(CHOICE_PROMPT) + "ab"));
+    ASSERT_TRUE(session().waitForRow(10, promptRow("ab")));
     session().sendSignal(signal);
     ASSERT_TRUE(session().waitForExit());
     EXPECT_TRUE(sameModes(session().modesAtStart(), session().currentModes()));

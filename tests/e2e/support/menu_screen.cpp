@@ -15,9 +15,15 @@ std::vector<std::string> menuRows(std::string_view quizName) {
           std::string(CHOICE_PROMPT)};
 }
 
+std::string promptRow(std::string_view typed) {
+  return withoutTrailingBlanks(std::string(CHOICE_PROMPT) + std::string(typed));
+}
+
 bool rowsAre(const PtySession& session, int first, const std::vector<std::string>& rows) {
   for (std::size_t index = 0; index < rows.size(); ++index) {
-    if (session.rowText(first + static_cast<int>(index)) != rows[index]) return false;
+    if (session.rowText(first + static_cast<int>(index)) != withoutTrailingBlanks(rows[index])) {
+      return false;
+    }
   }
   return true;
 }

@@ -23,7 +23,10 @@ testing::AssertionResult waitForMenu(
     PtySession& session, std::string_view quizName = NO_QUIZ,
     std::chrono::milliseconds timeout = PtySession::DEFAULT_TIMEOUT);
 
-// True when rows first..last of `session` equal `rows`, in order.
+// Row 10 of the menu as it shows with `typed` after the prompt.
+std::string promptRow(std::string_view typed = "");
+
+// True when the rows of `session` from `first` on show `rows`, in order.
 bool rowsAre(const PtySession& session, int first, const std::vector<std::string>& rows);
 
 }  // namespace lexibox::e2e

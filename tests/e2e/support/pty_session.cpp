@@ -251,8 +251,9 @@ testing::AssertionResult PtySession::waitForRow(int row, std::string_view text,
                                                 milliseconds timeout) {
   std::ostringstream what;
   what << "row " << row << " to be \"" << text << "\"";
+  const std::string expected = withoutTrailingBlanks(text);
   return waitUntil(
-      what.str(), [&] { return rowText(row) == text; }, timeout);
+      what.str(), [&] { return rowText(row) == expected; }, timeout);
 }
 
 testing::AssertionResult PtySession::waitForRowContaining(int row, std::string_view text,

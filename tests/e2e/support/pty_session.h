@@ -60,7 +60,8 @@ class PtySession {
   void perform(const std::vector<Input>& steps);
 
   // Each reads the child's output until the condition holds; on timeout the
-  // failure carries the whole screen.
+  // failure carries the whole screen. Rows are compared as shown, without
+  // trailing blanks on either side.
   testing::AssertionResult waitUntil(std::string_view what, const std::function<bool()>& condition,
                                      std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
   testing::AssertionResult waitForRow(int row, std::string_view text,

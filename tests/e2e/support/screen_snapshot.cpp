@@ -19,6 +19,11 @@ const char* shapeName(CursorShape shape) {
 
 }  // namespace
 
+std::string withoutTrailingBlanks(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
+}
+
 std::ostream& operator<<(std::ostream& out, CursorShape shape) {
   return out << shapeName(shape);
 }

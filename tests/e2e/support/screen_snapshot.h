@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lexibox::e2e {
@@ -15,6 +16,9 @@ struct CursorPosition {
   int column = 1;
   bool operator==(const CursorPosition&) const = default;
 };
+
+// `text` as a row shows it: without its trailing blanks.
+std::string withoutTrailingBlanks(std::string_view text);
 
 std::ostream& operator<<(std::ostream& out, CursorShape shape);
 std::ostream& operator<<(std::ostream& out, const CursorPosition& position);
