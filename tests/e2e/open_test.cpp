@@ -16,19 +16,8 @@ const std::string AGAIN_PROMPT = "Type C to see the list again, or anything else
 const std::string NAME_PROMPT = "File to load (8 characters max, leave off .VCB):";
 const std::string GET_PROMPT = "Get this file (Y/N)?";
 const std::string ERROR_TEXT = "Error accessing file";
-const std::string NO_LIST = "< N O N E >";
 
 const std::string VERBS_BYTES = "Some verbs\r\n\"aller\",\"to go\"\r\n\"venir\",\"to come\"\r\n";
-
-// The menu, waiting for a choice, with `quizName` in memory.
-testing::AssertionResult waitForMenuWith(PtySession& session, const std::string& quizName) {
-  return session.waitUntil("the menu showing " + quizName, [&] {
-    return session.rowText(1) == "LEXIBOX v1.1" &&
-           session.rowText(8) == "Quiz in memory: " + quizName &&
-           session.rowText(10) == "Your choice ==>" && session.rowText(11).empty() &&
-           session.terminal().cursor() == CursorPosition{10, 17};
-  });
-}
 
 // From the menu to the name prompt, with one listing of `files` list files.
 void openUpToTheName(PtySession& session, const std::vector<std::string>& files) {
@@ -55,7 +44,7 @@ TEST(OpenTest, DialogueWithRepeatedListingLoadsTheList) {
   session.writeFile("verbs.vcb", VERBS_BYTES);
   session.writeFile("french.vcb", "x\r\n\"a\",\"b\"\r\n");
   session.writeFile("notes.txt", "not a list");
-  ASSERT_TRUE(waitForMenuWith(session, NO_LIST));
+  ASSERT_TRUE(waitForMenu(session));
 
   session.type("o\r");
   ASSERT_TRUE(session.waitForRow(1, RETURN_PROMPT));
@@ -80,13 +69,13 @@ TEST(OpenTest, DialogueWithRepeatedListingLoadsTheList) {
   ASSERT_TRUE(session.waitForRow(19, GET_PROMPT)) << "only Y, y, N or n are taken";
   EXPECT_EQ(session.rowText(18), GET_PROMPT + " yes");
   session.type("y\r");
-  ASSERT_TRUE(waitForMenuWith(session, "verbs.vcb"));
+  ASSERT_TRUE(waitForMenu(session, "verbs.vcb"));
 }
 
 TEST(OpenTest, MissingFileReportedEveryTimeThenAGoodOpenWorks) {
   PtySession session;
   session.writeFile("good.vcb", VERBS_BYTES);
-  ASSERT_TRUE(waitForMenuWith(session, NO_LIST));
+  ASSERT_TRUE(waitForMenu(session));
   for (int attempt = 1; attempt <= 3; ++attempt) {
     SCOPED_TRACE("attempt " + std::to_string(attempt));
     openUpToTheName(session, {"good.vcb"});
@@ -94,28 +83,28 @@ TEST(OpenTest, MissingFileReportedEveryTimeThenAGoodOpenWorks) {
     ASSERT_TRUE(session.waitForRow(9, ERROR_TEXT));
     EXPECT_EQ(session.rowText(8), "");
     EXPECT_EQ(session.rowText(10), "") << "no comment was shown";
-    ASSERT_TRUE(waitForMenuWith(session, NO_LIST));
+    ASSERT_TRUE(waitForMenu(session));
   }
   openUpToTheName(session, {"good.vcb"});
   loadNamed(session, "good", 7);
-  ASSERT_TRUE(waitForMenuWith(session, "good.vcb"));
+  ASSERT_TRUE(waitForMenu(session, "good.vcb"));
 }
 
 TEST(OpenTest, FailedLoadAfterAGoodOneKeepsTheQuizWhole) {
   PtySession session;
   session.writeFile("bad.vcb", "Damaged list\r\n\"x\",\"y\"\r\n\r\n");
   session.writeFile("verbs.vcb", VERBS_BYTES);
-  ASSERT_TRUE(waitForMenuWith(session, NO_LIST));
+  ASSERT_TRUE(waitForMenu(session));
   openUpToTheName(session, {"bad.vcb", "verbs.vcb"});
   loadNamed(session, "verbs", 8);
-  ASSERT_TRUE(waitForMenuWith(session, "verbs.vcb"));
+  ASSERT_TRUE(waitForMenu(session, "verbs.vcb"));
 
   openUpToTheName(session, {"bad.vcb", "verbs.vcb"});
   loadNamed(session, "bad", 8);
   ASSERT_TRUE(session.waitForRow(15, ERROR_TEXT)) << session.describe();
   EXPECT_EQ(session.rowText(11), "=====> Damaged list");
   EXPECT_EQ(session.rowText(14), "");
-  ASSERT_TRUE(waitForMenuWith(session, NO_LIST));
+  ASSERT_TRUE(waitForMenu(session));
 
   session.type("q\r");
   ASSERT_TRUE(session.waitForRow(4, "Questions remaining: 2"))

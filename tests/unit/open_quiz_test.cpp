@@ -285,11 +285,12 @@ TEST_P(PagingTest, PausesBeforeTheFirstNameWouldScrollOff) {
   EXPECT_EQ(row(lastRow - 2 * rowsPerName - 1), PAGE_PROMPT);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, PagingTest,
-                         ::testing::Values(PageCase{1, 8, 23, 1, 23, 24}, PageCase{3, 8, 23, 1, 23, 24},
-                                           PageCase{24, 8, 23, 1, 23, 24}, PageCase{1, 80, 23, 1, 23, 24},
-                                           PageCase{1, 100, 11, 1, 21, 23}, PageCase{4, 160, 11, 2, 22, 24},
-                                           PageCase{2, 255, 5, 2, 18, 22}));
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PagingTest,
+    ::testing::Values(PageCase{1, 8, 23, 1, 23, 24}, PageCase{3, 8, 23, 1, 23, 24},
+                      PageCase{24, 8, 23, 1, 23, 24}, PageCase{1, 80, 23, 1, 23, 24},
+                      PageCase{1, 100, 11, 1, 21, 23}, PageCase{4, 160, 11, 2, 22, 24},
+                      PageCase{2, 255, 5, 2, 18, 22}));
 
 TEST_F(ListingTest, ExactlyAScreenfulNeedsNoKey) {
   const std::vector<std::string> names = makeListFiles(23, 8);
