@@ -5,11 +5,11 @@
 namespace lexibox {
 
 void waitToReturnToSystem(Console& console) {
+  // Throw away what was typed ahead before the message can be seen, so that
+  // every key pressed once it shows answers it.
+  console.discardPendingKeys();
   console.screen().setCursorLook(CursorLook::Hidden);
   console.writeText("Hit any key to return to system", false);
-  // Show the message before throwing away what was typed ahead of it.
-  console.present();
-  console.discardPendingKeys();
   console.readKey();
   console.writeText("", true);
   console.present();
