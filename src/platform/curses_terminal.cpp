@@ -126,6 +126,15 @@ void drawCell(int row, int column, std::uint8_t byte) {
   mvadd_wch(row, column, &cell);
 }
 
+// Whether the description named by TERM can be loaded. Probing with newterm
+// itself would leak ncurses' half-built screen when it fails.
+bool terminalTypeKnown() {
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return false;
+  del_curterm(cur_term);
+  return true;
+}
+
 int toPollTimeout(milliseconds timeout) {
   if (timeout < milliseconds::zero()) return -1;
   return static_cast<int>(std::min<milliseconds::rep>(timeout.count(), 1'000'000));
@@ -154,8 +163,7 @@ CursesTerminal::~CursesTerminal() {
 void CursesTerminal::setUpCurses() {
   // An unknown or missing TERM must not stop the program: every terminal
   // emulator of today understands what xterm's description sends.
-  curses_ = newterm(nullptr, stdout, stdin);
-  if (curses_ == nullptr) curses_ = newterm(FALLBACK_TERM, stdout, stdin);
+  curses_ = newterm(terminalTypeKnown() ? nullptr : FALLBACK_TERM, stdout, stdin);
   if (curses_ == nullptr) throw std::runtime_error("cannot set up the terminal");
   set_term(curses_);
   raw();
