@@ -68,7 +68,7 @@ TEST_F(MenuTest, QuizChoiceIgnoresBlanksAndQuotesAndRefusesWithoutAList) {
     ASSERT_TRUE(session().waitForRow(1, QUIZ_REFUSAL));
     for (int row = 2; row <= 25; ++row) EXPECT_EQ(session().rowText(row), "") << "row " << row;
     EXPECT_FALSE(session().terminal().cursorVisible());
-    ASSERT_TRUE(waitForMenu(session(), NO_QUIZ, seconds{5}));
+    ASSERT_TRUE(waitForMenu(session(), NO_QUIZ, seconds{15}));
   }
 }
 

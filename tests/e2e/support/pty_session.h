@@ -44,7 +44,9 @@ struct SessionOptions {
 // the session ends.
 class PtySession {
  public:
-  static constexpr std::chrono::milliseconds DEFAULT_TIMEOUT{5000};
+  // Generous, because a loaded machine or a sanitizer build can be slow; a wait
+  // that succeeds returns as soon as its condition holds.
+  static constexpr std::chrono::milliseconds DEFAULT_TIMEOUT{20000};
 
   explicit PtySession(SessionOptions options = {});
   ~PtySession();
