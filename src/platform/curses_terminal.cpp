@@ -176,8 +176,9 @@ void CursesTerminal::setUpCurses() {
   intrflush(stdscr, FALSE);
   typeahead(-1);
   curs_set(0);
-  // raw() leaves these on: Ctrl+S and Ctrl+Q must arrive as keys, and
-  // bytes must reach the decoder exactly as sent.
+  // Made sure of by hand, whatever the calls above left: no signals, no
+  // flow control (Ctrl+S and Ctrl+Q are keys), no literal-next, and every
+  // byte reaching the decoder exactly as the terminal sent it.
   termios modes{};
   tcgetattr(INPUT_FD, &modes);
   modes.c_iflag &= ~(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
