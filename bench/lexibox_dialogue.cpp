@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
+#include "support/menu_screen.h"
+
 namespace lexibox::bench {
 namespace {
 
-const std::string CHOICE_PROMPT = "Your choice ==> ";
-const std::string QUIZ_IN_MEMORY = "Quiz in memory: ";
 const std::string ANSWER_PROMPT = "Word======> ";
 const std::string DEFINITION_LABEL = "Definition: ";
 const std::string PRESS_RETURN = "Press RETURN...";
@@ -47,17 +47,11 @@ LexiboxDialogue::LexiboxDialogue(const std::string& binary,
 
 SteadyClock::time_point LexiboxDialogue::waitMenu(const std::string& quizName,
                                                   std::chrono::milliseconds timeout) {
-  e2e::PtySession& s = *session_;
-  return waitFor(
-      s, "the menu",
-      [&] {
-        const std::string nameRow = s.rowText(8);
-        return rowStartsWith(s.rowText(CHOICE_ROW), CHOICE_PROMPT) &&
-               rowStartsWith(s.rowText(1), "LEXIBOX v1.1") &&
-               (quizName.empty() ? rowStartsWith(nameRow, QUIZ_IN_MEMORY)
-                                 : nameRow == QUIZ_IN_MEMORY + quizName);
-      },
-      timeout);
+  const testing::AssertionResult drawn =
+      e2e::waitForMenu(*session_, quizName.empty() ? e2e::NO_QUIZ : quizName, timeout);
+  const auto at = SteadyClock::now();
+  if (!drawn) throw std::runtime_error(drawn.message());
+  return at;
 }
 
 void LexiboxDialogue::promptThenType(const std::string& prompt, const std::string& keys) {

@@ -35,8 +35,8 @@ class LexiboxDialogue {
   // Just before the program was started.
   SteadyClock::time_point startedAt() const { return startedAt_; }
 
-  // Waits for the menu with its choice prompt, showing `quizName` as the quiz
-  // in memory when given.
+  // Waits for the whole menu, the cursor after its choice prompt, showing
+  // `quizName` as the quiz in memory (empty: none).
   SteadyClock::time_point waitMenu(const std::string& quizName = "",
                                    std::chrono::milliseconds timeout = STEP);
   // Opens `listName` through the open dialogue and waits for the menu again.

@@ -352,7 +352,7 @@ QuizReadings runWholeQuiz(const Options& options, const std::string& directory) 
   }
   readings.totalMs = millisecondsBetween(begin, dialogue.waitSummary());
   dialogue.session().type("\r");
-  dialogue.waitMenu();
+  dialogue.waitMenu("quiz.vcb");
   dialogue.exit();
   return readings;
 }
