@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/menu_screen.h"
 #include "support/pty_session.h"
 
 namespace lexibox::e2e {
@@ -180,23 +181,7 @@ TEST(CreateTest, SavedListOpensInALaterRun) {
   }
 
   PtySession second(options);
-  ASSERT_TRUE(second.waitForRow(8, MENU_LABEL + "< N O N E >"));
-  second.type("o\r");
-  ASSERT_TRUE(waitForRowStartingWith(second, 1, "Press Return to see a directory of quizzes:"));
-  second.type("\r");
-  ASSERT_TRUE(second.waitUntil("the listing's question", [&] {
-    return second.snapshot().dump().find("Type C to see the list again") != std::string::npos;
-  }));
-  second.type("\r");
-  ASSERT_TRUE(second.waitUntil("the name prompt", [&] {
-    return second.snapshot().dump().find("File to load") != std::string::npos;
-  }));
-  second.type("verbs\r");
-  ASSERT_TRUE(second.waitUntil("the comment preview", [&] {
-    return second.snapshot().dump().find("=====> x") != std::string::npos;
-  }));
-  second.type("y\r");
-  ASSERT_TRUE(second.waitForRow(8, MENU_LABEL + "verbs.vcb"));
+  ASSERT_TRUE(openListFromMenu(second, "verbs", "x"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/menu_screen.h"
 #include "support/pty_session.h"
 
 namespace lexibox::e2e {
@@ -83,28 +84,7 @@ class QuizTest : public ::testing::Test {
     openList();
   }
 
-  void openList() {
-    PtySession& s = *session_;
-    ASSERT_TRUE(s.waitForRow(8, MENU_LABEL + "< N O N E >"));
-    s.type("o\r");
-    ASSERT_TRUE(s.waitUntil("the directory prompt", [&] {
-      return s.rowText(1).starts_with("Press Return to see a directory of quizzes:");
-    }));
-    s.type("\r");
-    ASSERT_TRUE(s.waitUntil("the listing's question", [&] {
-      return s.snapshot().dump().find("Type C to see the list again") != std::string::npos;
-    }));
-    s.type("\r");
-    ASSERT_TRUE(s.waitUntil("the name prompt", [&] {
-      return s.snapshot().dump().find("File to load") != std::string::npos;
-    }));
-    s.type("ten\r");
-    ASSERT_TRUE(s.waitUntil("the comment preview", [&] {
-      return s.snapshot().dump().find("=====> Ten words") != std::string::npos;
-    }));
-    s.type("y\r");
-    ASSERT_TRUE(s.waitForRow(8, MENU_LABEL + "ten.vcb"));
-  }
+  void openList() { ASSERT_TRUE(openListFromMenu(*session_, "ten", "Ten words")); }
 
   // Waits for the question on `number` with `remaining` words to go and its
   // field still empty.

@@ -45,4 +45,30 @@ testing::AssertionResult waitForMenu(PtySession& session, std::string_view quizN
       timeout);
 }
 
+namespace {
+
+// Waits until the screen shows `text` anywhere.
+testing::AssertionResult waitForText(PtySession& session, const std::string& text) {
+  return session.waitUntil(text, [&] {
+    return session.snapshot().dump().find(text) != std::string::npos;
+  });
+}
+
+}  // namespace
+
+testing::AssertionResult openListFromMenu(PtySession& session, std::string_view listName,
+                                          std::string_view comment) {
+  if (auto menu = waitForMenu(session); !menu) return menu;
+  session.type("o\r");
+  if (auto r = waitForText(session, "Press Return to see a directory of quizzes:"); !r) return r;
+  session.type("\r");
+  if (auto r = waitForText(session, "Type C to see the list again"); !r) return r;
+  session.type("\r");
+  if (auto r = waitForText(session, "File to load"); !r) return r;
+  session.type(std::string(listName) + "\r");
+  if (auto r = waitForText(session, "=====> " + std::string(comment)); !r) return r;
+  session.type("y\r");
+  return waitForMenu(session, std::string(listName) + ".vcb");
+}
+
 }  // namespace lexibox::e2e

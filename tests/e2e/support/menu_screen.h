@@ -26,6 +26,12 @@ testing::AssertionResult waitForMenu(
 // Row 10 of the menu as it shows with `typed` after the prompt.
 std::string promptRow(std::string_view typed = "");
 
+// From the menu with no list named, opens `listName` through "O": the
+// listing, the name, the preview showing `comment`, "y", and the menu back
+// with the file's name in memory.
+testing::AssertionResult openListFromMenu(PtySession& session, std::string_view listName,
+                                          std::string_view comment);
+
 // True when the rows of `session` from `first` on show `rows`, in order.
 bool rowsAre(const PtySession& session, int first, const std::vector<std::string>& rows);
 
