@@ -54,19 +54,9 @@ SteadyClock::time_point LexiboxDialogue::waitMenu(const std::string& quizName,
   return at;
 }
 
-void LexiboxDialogue::promptThenType(const std::string& prompt, const std::string& keys) {
-  waitFor(
-      *session_, prompt, [&] { return screenContains(*session_, prompt); }, STEP);
-  session_->type(keys);
-}
-
-void LexiboxDialogue::openList(const std::string& listName, std::chrono::milliseconds loadTimeout) {
-  session_->type("o\r");
-  promptThenType("Press Return to see a directory of quizzes:", "\r");
-  promptThenType("Type C to see the list again", "\r");
-  promptThenType("File to load (8 characters max", listName + "\r");
-  promptThenType("Get this file (Y/N)?", "y\r");
-  waitMenu(listName + ".vcb", loadTimeout);
+void LexiboxDialogue::openList(const std::string& listName, const std::string& comment) {
+  const testing::AssertionResult opened = e2e::openListFromMenu(*session_, listName, comment);
+  if (!opened) throw std::runtime_error(opened.message());
 }
 
 SteadyClock::time_point LexiboxDialogue::waitQuestion(int remaining) {

@@ -39,8 +39,9 @@ class LexiboxDialogue {
   // `quizName` as the quiz in memory (empty: none).
   SteadyClock::time_point waitMenu(const std::string& quizName = "",
                                    std::chrono::milliseconds timeout = STEP);
-  // Opens `listName` through the open dialogue and waits for the menu again.
-  void openList(const std::string& listName, std::chrono::milliseconds loadTimeout = STEP);
+  // From the menu with no list named, opens `listName` (whose comment is
+  // `comment`) through the open dialogue and waits for the menu again.
+  void openList(const std::string& listName, const std::string& comment);
   // Waits for a question screen showing `remaining` questions remaining.
   SteadyClock::time_point waitQuestion(int remaining);
   // The definition shown on the question screen.
@@ -60,8 +61,6 @@ class LexiboxDialogue {
   static constexpr int PRESS_RETURN_ROW = 9;
 
  private:
-  void promptThenType(const std::string& prompt, const std::string& keys);
-
   SteadyClock::time_point startedAt_;
   std::unique_ptr<e2e::PtySession> session_;
 };

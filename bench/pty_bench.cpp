@@ -41,6 +41,8 @@ struct Options {
 };
 
 constexpr char32_t BLOCK_GLYPH = U'\u2591';  // the field editor's flickering block
+constexpr const char* QUIZ_COMMENT = "bench words";
+constexpr const char* MAXIMAL_COMMENT = "maximal list";
 constexpr int FIELD_BYTES = 32767;
 constexpr int MAX_PAIRS = 500;
 
@@ -78,7 +80,7 @@ class TempDirectory {
 // A list file of `count` pairs wN / dN, so that an answer follows from the definition.
 void writeQuizList(const std::string& file, int count) {
   std::ofstream out(file, std::ios::binary);
-  out << "bench words\r\n";
+  out << QUIZ_COMMENT << "\r\n";
   for (int i = 1; i <= count; ++i) out << "\"w" << i << "\",\"d" << i << "\"\r\n";
 }
 
@@ -87,7 +89,7 @@ void writeMaximalList(const std::string& file) {
   std::ofstream out(file, std::ios::binary);
   const std::string word(FIELD_BYTES, 'w');
   const std::string definition(FIELD_BYTES, 'd');
-  out << "maximal list\r\n";
+  out << MAXIMAL_COMMENT << "\r\n";
   for (int i = 1; i <= MAX_PAIRS; ++i) out << '"' << word << "\",\"" << definition << "\"\r\n";
 }
 
@@ -161,7 +163,7 @@ void measureMaximalListMemory(const Options& options, ResultTable& table) {
   for (int run = 0; run < std::max(1, options.runs / 2); ++run) {
     LexiboxDialogue dialogue(options.binary, directory.path());
     dialogue.waitMenu();
-    dialogue.openList("maximal", milliseconds(60000));
+    dialogue.openList("maximal", MAXIMAL_COMMENT);
     keepReading(dialogue.session(), milliseconds(100));
     peaks.push_back(static_cast<double>(peakResidentKibOf(dialogue.session().pid())) / 1024);
     dialogue.exit();
@@ -235,7 +237,7 @@ void measureIdle(const Options& options, ResultTable& table) {
               watchIdle(dialogue.session(), options, LexiboxDialogue::CHOICE_ROW,
                         LexiboxDialogue::CHOICE_COLUMN));
 
-  dialogue.openList("idle");
+  dialogue.openList("idle", QUIZ_COMMENT);
   dialogue.session().type("q\r");
   dialogue.waitQuestion(3);
   const IdleReadings field = watchIdle(dialogue.session(), options, LexiboxDialogue::ANSWER_ROW,
@@ -319,7 +321,7 @@ void measureEcho(const Options& options, ResultTable& table) {
   // DEL is what an xterm sends for Backspace.
   const auto line = timeEchoes(dialogue.session(), options.echoes, 'a', "\x7f",
                                LexiboxDialogue::CHOICE_ROW, LexiboxDialogue::CHOICE_COLUMN);
-  dialogue.openList("echo");
+  dialogue.openList("echo", QUIZ_COMMENT);
   dialogue.session().type("q\r");
   dialogue.waitQuestion(3);
   const auto field = timeEchoes(dialogue.session(), options.echoes, 'a', "\x7f",
@@ -338,7 +340,7 @@ struct QuizReadings {
 QuizReadings runWholeQuiz(const Options& options, const std::string& directory) {
   LexiboxDialogue dialogue(options.binary, directory);
   dialogue.waitMenu();
-  dialogue.openList("quiz");
+  dialogue.openList("quiz", QUIZ_COMMENT);
   QuizReadings readings;
   const auto begin = SteadyClock::now();
   auto asked = begin;
