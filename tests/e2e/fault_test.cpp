@@ -1,0 +1,293 @@
+// The real program facing an unkind outside world: saves that cannot be
+// completed, signals while the user types, and a terminal that shrinks under it.
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/pty_session.h"
+
+namespace lexibox::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view BLOCK = "\u2591";
+constexpr const char* OLD_LIST = "An older list\r\n\"chat\",\"cat\"\r\n\"chien\",\"dog\"\r\n";
+
+std::string readBytes(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << bytes;
+  ASSERT_TRUE(file.good()) << "cannot write " << path;
+}
+
+std::set<std::string> entriesOf(const fs::path& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// A directory of the test's own, removed at the end.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "lexibox-fault-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// A small tmpfs of the test's own; only root may mount one.
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(const fs::path& where) : where_(where) {
+    mounted_ = ::mount("tmpfs", where.c_str(), "tmpfs", 0, "size=64k,mode=0755") == 0;
+    if (!mounted_) failure_ = std::strerror(errno);
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  const std::string& failure() const { return failure_; }
+  bool makeReadOnly() {
+    return ::mount("tmpfs", where_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
+  }
+
+ private:
+  fs::path where_;
+  bool mounted_ = false;
+  std::string failure_;
+};
+
+// Fills the file system of `path` until not one more byte fits.
+void fillUp(const fs::path& path) {
+  std::ofstream file(path, std::ios::binary);
+  const std::string page(4096, 'x');
+  for (std::size_t chunk = page.size(); chunk > 0; chunk /= 2) {
+    while (file.write(page.data(), static_cast<std::streamsize>(chunk)).flush()) {
+    }
+    file.clear();
+  }
+}
+
+// The rows without the field editor's blinking block, which stands in its
+// cell only half of the time.
+std::vector<std::string> steadyRows(const ScreenSnapshot& screen) {
+  std::vector<std::string> rows = screen.rows;
+  for (std::string& row : rows) {
+    for (std::size_t at = row.find(BLOCK); at != std::string::npos; at = row.find(BLOCK)) {
+      row.erase(at, BLOCK.size());
+    }
+  }
+  return rows;
+}
+
+SessionOptions inDirectory(const fs::path& directory) {
+  SessionOptions options;
+  options.directory = directory;
+  return options;
+}
+
+// Types a two-entry list in the create dialogue and saves it as `name`.
+testing::AssertionResult createAndSave(PtySession& session, const std::string& name) {
+  if (auto menu = session.waitForRowContaining(10, "Your choice ==>"); !menu) return menu;
+  session.type("c\r");
+  if (auto start = session.waitForRow(1, "Limit of 500 vocab words."); !start) return start;
+  for (const char* entry : {"souris\rmouse\r", "oiseau\rbird\r"}) {
+    session.type(entry);
+  }
+  session.type("\r");
+  const char* namePrompt = "Filename to save under (8 characters max.):";
+  if (auto asked = session.waitUntil(
+          "the name prompt",
+          [&] { return session.rowText(session.terminal().cursor().row).starts_with(namePrompt); });
+      !asked) {
+    return asked;
+  }
+  session.type(name + "\r");
+  session.type("a new comment\r");
+  return testing::AssertionSuccess();
+}
+
+// The failed save's report, then the menu again with no list named.
+testing::AssertionResult reportsTheFailure(PtySession& session) {
+  auto reported = session.waitUntil("\"Error accessing file\"", [&] {
+    const ScreenSnapshot screen = session.snapshot();
+    for (const std::string& row : screen.rows) {
+      if (row == "Error accessing file") return true;
+    }
+    return false;
+  });
+  if (!reported) return reported;
+  return session.waitForRow(8, "Quiz in memory: < N O N E >", std::chrono::seconds{5});
+}
+
+TEST(SaveFaultTest, FullFileSystemKeepsTheOldListAndLeavesNoTemporaryFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting the small tmpfs that fills up needs root";
+  ScratchDirectory scratch;
+  SmallFileSystem small(scratch.path());
+  if (!small.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << small.failure();
+  ASSERT_NO_FATAL_FAILURE(writeBytes(scratch.path() / "old.vcb", OLD_LIST));
+  fillUp(scratch.path() / "filler");
+
+  PtySession session(inDirectory(scratch.path()));
+  ASSERT_TRUE(createAndSave(session, "old"));
+  ASSERT_TRUE(reportsTheFailure(session));
+  EXPECT_EQ(readBytes(scratch.path() / "old.vcb"), OLD_LIST);
+  EXPECT_EQ(entriesOf(scratch.path()), (std::set<std::string>{"filler", "old.vcb"}));
+}
+
+TEST(SaveFaultTest, DirectoryAsTargetIsAnErrorAndTheMenuReturns) {
+  ScratchDirectory scratch;
+  fs::create_directory(scratch.path() / "shelf.vcb");
+  PtySession session(inDirectory(scratch.path()));
+  ASSERT_TRUE(createAndSave(session, "shelf"));
+  ASSERT_TRUE(reportsTheFailure(session));
+  EXPECT_TRUE(fs::is_directory(scratch.path() / "shelf.vcb"));
+  EXPECT_TRUE(fs::is_empty(scratch.path() / "shelf.vcb"));
+  EXPECT_EQ(entriesOf(scratch.path()), (std::set<std::string>{"shelf.vcb"}));
+}
+
+TEST(SaveFaultTest, UnwritableDirectoryKeepsTheOldList) {
+  ScratchDirectory scratch;
+  // Root writes through any permission bits, so root gets a read-only mount.
+  std::optional<SmallFileSystem> small;
+  if (geteuid() == 0) {
+    small.emplace(scratch.path());
+    if (!small->mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << small->failure();
+  }
+  ASSERT_NO_FATAL_FAILURE(writeBytes(scratch.path() / "old.vcb", OLD_LIST));
+  if (small) {
+    ASSERT_TRUE(small->makeReadOnly()) << std::strerror(errno);
+  } else {
+    fs::permissions(scratch.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  PtySession session(inDirectory(scratch.path()));
+  ASSERT_TRUE(createAndSave(session, "old"));
+  ASSERT_TRUE(reportsTheFailure(session));
+  EXPECT_EQ(readBytes(scratch.path() / "old.vcb"), OLD_LIST);
+  EXPECT_EQ(entriesOf(scratch.path()), (std::set<std::string>{"old.vcb"}));
+}
+
+// A list file without write permission is refused, as opening it for writing
+// would be, although the directory would let it be replaced. Root ignores
+// permissions, so as root the program runs as an unprivileged user.
+TEST(SaveFaultTest, ReadOnlyListFileIsNotReplaced) {
+  ScratchDirectory scratch;
+  ASSERT_NO_FATAL_FAILURE(writeBytes(scratch.path() / "old.vcb", OLD_LIST));
+  fs::permissions(scratch.path() / "old.vcb",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  SessionOptions options = inDirectory(scratch.path());
+  if (geteuid() == 0) {
+    fs::permissions(scratch.path(), fs::perms::all);
+    options.command = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                       "--",      LEXIBOX_BINARY};
+  }
+  PtySession session(options);
+  ASSERT_TRUE(createAndSave(session, "old"));
+  EXPECT_TRUE(reportsTheFailure(session));
+  EXPECT_EQ(readBytes(scratch.path() / "old.vcb"), OLD_LIST);
+  EXPECT_EQ(entriesOf(scratch.path()), (std::set<std::string>{"old.vcb"}));
+}
+
+class SignalWhileTypingTest : public testing::TestWithParam<int> {};
+
+TEST_P(SignalWhileTypingTest, GivesTheTerminalBack) {
+  PtySession session;
+  ASSERT_TRUE(session.waitForRowContaining(10, "Your choice ==>"));
+  session.type("c\r");
+  ASSERT_TRUE(session.waitForRow(5, "Vocab word 1  --Press Return on a blank line to stop."));
+  session.type("mot");
+  ASSERT_TRUE(session.waitForRowContaining(6, "Word: mot"));
+  ASSERT_FALSE(sameModes(session.modesAtStart(), session.currentModes()))
+      << "the program should have changed the terminal modes while it runs";
+
+  session.sendSignal(GetParam());
+  ASSERT_TRUE(session.waitForExit());
+  EXPECT_TRUE(sameModes(session.modesAtStart(), session.currentModes()));
+  EXPECT_FALSE(session.terminal().altScreenActive());
+  EXPECT_TRUE(session.terminal().cursorVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalWhileTypingTest, testing::Values(SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGTERM ? "Term" : "Hangup");
+                         });
+
+// Where the screen stands when the terminal shrinks: the keys that lead there
+// and a row that shows it has arrived.
+struct ResizeCase {
+  const char* name;
+  const char* keys;
+  int row;
+  const char* text;
+};
+
+void PrintTo(const ResizeCase& place, std::ostream* out) {
+  *out << place.name;
+}
+
+class ShrinkAndGrowTest : public testing::TestWithParam<ResizeCase> {};
+
+TEST_P(ShrinkAndGrowTest, ShowsTheSameScreenAgain) {
+  const ResizeCase& place = GetParam();
+  PtySession session;
+  ASSERT_TRUE(session.waitForRowContaining(10, "Your choice ==>"));
+  session.type(place.keys);
+  ASSERT_TRUE(session.waitForRow(place.row, place.text));
+  session.settle();
+  const ScreenSnapshot before = session.snapshot();
+
+  session.resize(20, 60);
+  ASSERT_TRUE(session.waitUntil("the small terminal to show something else", [&] {
+    return steadyRows(session.snapshot()) != steadyRows(before);
+  }));
+  session.settle();
+  ASSERT_TRUE(session.running()) << session.describe();
+
+  session.resize(25, 80);
+  EXPECT_TRUE(session.waitUntil("the screen from before the shrink",
+                                [&] {
+                                  const ScreenSnapshot now = session.snapshot();
+                                  return steadyRows(now) == steadyRows(before) &&
+                                         now.cursor == before.cursor;
+                                }))
+      << "before:\n"
+      << before.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ShrinkAndGrowTest,
+                         testing::Values(ResizeCase{"MenuPrompt", "ab", 10, "Your choice ==> ab"},
+                                         ResizeCase{"WordField", "c\rchev", 6, "Word: chev"}),
+                         [](const testing::TestParamInfo<ResizeCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace lexibox::e2e

@@ -1,0 +1,476 @@
+// Thousands of random keys, sent as the escape sequences and UTF-8 an xterm
+// sends, through the menu, the open and create dialogues and the quiz of the
+// real program. The terminal is larger than the program's 80x25 screen, so
+// that anything drawn outside that screen would show.
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/pty_session.h"
+
+namespace lexibox::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr std::uint32_t SEED = 20261224;
+constexpr int KEY_LIMIT = 4000;
+constexpr auto TIME_LIMIT = std::chrono::seconds{60};
+constexpr int STROKES_PER_BURST = 30;
+constexpr int QUIZ_BURST_LIMIT = 12;
+
+constexpr int TERMINAL_ROWS = 30;
+constexpr int TERMINAL_COLUMNS = 100;
+constexpr int SCREEN_ROWS = 25;
+constexpr int SCREEN_COLUMNS = 80;
+
+// One key as the terminal sends it. A lone Esc must be followed by a gap, or
+// the program would rightly read it as the start of the next key's sequence.
+struct Stroke {
+  std::string bytes;
+  bool loneEscape = false;
+};
+
+// Builds modified xterm sequences: CSI 1;m X for the letter-final keys and
+// CSI n;m ~ for the numbered ones (m: 2 Shift, 3 Alt, 5 Ctrl, 6 Ctrl+Shift).
+std::string modified(std::string_view plain, int modifier) {
+  const std::string m = std::to_string(modifier);
+  if (plain.size() == 3 && (plain[1] == 'O' || plain[1] == '[')) {
+    return "\x1b[1;" + m + std::string(1, plain[2]);
+  }
+  std::string sequence(plain);
+  sequence.insert(sequence.size() - 1, ";" + m);
+  return sequence;
+}
+
+// The fixed-seed source of keys; the mix leans towards letters and Enter so
+// that lines and fields get finished and the dialogues move on. In a quiz,
+// Enter is rare: each wrong answer holds the program for its one-second tone,
+// and a storm of them would leave the program ever further behind the keys.
+class KeyStorm {
+ public:
+  explicit KeyStorm(std::uint32_t seed) : engine_(seed) {}
+
+  std::uint32_t pick(std::uint32_t count) { return engine_() % count; }
+
+  Stroke next(bool inQuiz) {
+    const std::uint32_t roll = pick(100);
+    if (roll < 30) return {printable()};
+    if (roll < 42) return inQuiz && pick(12) != 0 ? Stroke{printable()} : Stroke{"\r"};
+    if (roll < 48) return {"\x7f"};
+    if (roll < 56) return {accented()};
+    if (roll < 64) return {functionKey(0)};
+    if (roll < 69) return {functionKey(modifier())};
+    if (roll < 75) return {editingKey()};
+    if (roll < 77) return {"\x1b", true};
+    if (roll < 83) return {controlLetter()};
+    if (roll < 86) return {"\t"};
+    return {std::string(1, static_cast<char>('a' + pick(26)))};
+  }
+
+ private:
+  // No '/': a list name holding one could make the program write outside the
+  // session's directory, which is not what this test is about.
+  std::string printable() {
+    char byte = '/';
+    while (byte == '/') byte = static_cast<char>(' ' + pick(95));
+    return std::string(1, byte);
+  }
+
+  std::string accented() {
+    static constexpr std::array<std::string_view, 18> LETTERS{
+        "é", "è", "ê", "à", "â", "ç", "Ç", "ô", "î", "ï", "û", "ü", "ö", "ä", "ñ", "É", "ß", "€"};
+    return std::string(LETTERS[pick(LETTERS.size())]);
+  }
+
+  int modifier() {
+    static constexpr std::array<int, 4> MODIFIERS{2, 3, 5, 6};
+    return MODIFIERS[pick(MODIFIERS.size())];
+  }
+
+  std::string functionKey(int modifier) {
+    const auto key = static_cast<KeyName>(static_cast<int>(KeyName::F1) + pick(12));
+    const std::string_view plain = keySequence(key);
+    return modifier == 0 ? std::string(plain) : modified(plain, modifier);
+  }
+
+  std::string editingKey() {
+    static constexpr std::array<KeyName, 10> KEYS{
+        KeyName::Up,  KeyName::Down,   KeyName::Left,   KeyName::Right,  KeyName::Home,
+        KeyName::End, KeyName::Insert, KeyName::Delete, KeyName::PageUp, KeyName::PageDown};
+    const std::string_view plain = keySequence(KEYS[pick(KEYS.size())]);
+    return pick(4) == 0 ? modified(plain, modifier()) : std::string(plain);
+  }
+
+  // Ctrl+A to Ctrl+Z except Ctrl+C, which ends the program by design.
+  std::string controlLetter() {
+    char byte = 3;
+    while (byte == 3) byte = static_cast<char>(1 + pick(26));
+    return std::string(1, byte);
+  }
+
+  std::mt19937 engine_;
+};
+
+// Lists planted in the session's directory for the open dialogue. Words that
+// are empty are answered right by a bare Enter, so quizzes on "blank" end.
+struct PlantedList {
+  const char* name;
+  std::string_view bytes;
+};
+
+constexpr std::array<PlantedList, 4> PLANTED{{
+    {"blank", "Empty words\r\n\"\",\"nothing\"\r\n\"\",\"void\"\r\n"},
+    {"verbs", "French verbs\r\n\"aller\",\"to go\"\r\n\"\x88tre\",\"to be\"\r\n"},
+    {"onlycmt", "A comment and no pairs\r\n"},
+    {"empty", ""},
+}};
+
+constexpr std::string_view DEFINITION = "Definition: ";
+constexpr std::string_view IN_MEMORY = "Quiz in memory: ";
+constexpr std::string_view NO_LIST = "Quiz in memory: < N O N E >";
+constexpr std::string_view SORRY = "Sorry, the correct answer was: ";
+
+// Where the dialogue stands, read from the screen, so that the storm can now
+// and then answer sensibly and reach every part of the program.
+enum class Place { Menu, Listing, ListName, Confirm, Answer, Other };
+
+Place placeOf(const PtySession& session) {
+  const ScreenSnapshot screen = session.snapshot();
+  const std::string row = screen.row(screen.cursor.row);
+  if (screen.row(1) == "LEXIBOX v1.1" && row.starts_with("Your choice ==>")) return Place::Menu;
+  if (row.starts_with("Type C to see the list again")) return Place::Listing;
+  if (row.starts_with("File to load (8 characters max, leave off .VCB):")) return Place::ListName;
+  if (row.starts_with("Get this file (Y/N)?")) return Place::Confirm;
+  for (int r = 1; r <= SCREEN_ROWS; ++r) {
+    if (screen.row(r).starts_with("Word======>")) return Place::Answer;
+  }
+  return Place::Other;
+}
+
+// A question of a quiz, or its answer, is on the screen.
+bool inQuiz(const PtySession& session) {
+  const ScreenSnapshot screen = session.snapshot();
+  return std::any_of(screen.rows.begin(), screen.rows.end(), [](const std::string& row) {
+    return row.starts_with("Questions remaining:");
+  });
+}
+
+// What the storm saw, for the closing report and the coverage checks.
+struct StormRecord {
+  int keys = 0;
+  int runs = 1;
+  std::array<int, 6> burstsAt{};  // bursts that ended at each Place
+  int quizzesLeft = 0;            // quizzes left with Ctrl+C
+  bool sawMenu = false;
+  bool sawOpen = false;
+  bool sawCreate = false;
+  bool sawQuiz = false;
+  std::set<std::string> listsInMemory;  // names the menu showed as the quiz in memory
+  std::vector<std::string> lastStrokes;
+
+  void note(const std::string& bytes) {
+    lastStrokes.push_back(bytes);
+    if (lastStrokes.size() > 40) lastStrokes.erase(lastStrokes.begin());
+  }
+
+  std::string tail() const {
+    std::ostringstream out;
+    out << "last keys:";
+    for (const std::string& bytes : lastStrokes) out << ' ' << testing::PrintToString(bytes);
+    return out.str();
+  }
+};
+
+void noteScreens(const PtySession& session, StormRecord& record) {
+  const ScreenSnapshot screen = session.snapshot();
+  for (int r = 1; r <= SCREEN_ROWS; ++r) {
+    const std::string row = screen.row(r);
+    record.sawMenu |= row.starts_with("Your choice ==>");
+    record.sawOpen |= row.starts_with("Press Return to see a directory of quizzes:");
+    record.sawCreate |= row.starts_with("Limit of 500 vocab words.");
+    if (r == 8 && row.starts_with(IN_MEMORY) && row != NO_LIST) {
+      record.listsInMemory.insert(row.substr(IN_MEMORY.size()));
+    }
+    record.sawQuiz |= row.starts_with("Questions remaining:") ||
+                      row.starts_with("You need to create or open a file first.");
+  }
+}
+
+// The screen's text without the field editor's blinking block, which alone
+// would make an idle screen look as if it answered.
+std::string steadyText(const ScreenSnapshot& screen) {
+  static constexpr std::string_view BLOCK = "\u2591";
+  std::string text;
+  for (const std::string& row : screen.rows) text += row + '\n';
+  for (auto at = text.find(BLOCK); at != std::string::npos; at = text.find(BLOCK)) {
+    text.erase(at, BLOCK.size());
+  }
+  return text;
+}
+
+// Nothing outside the top left 80x25 cells, and the cursor inside them.
+testing::AssertionResult staysOnScreen(const PtySession& session) {
+  const VirtualTerminal& terminal = session.terminal();
+  const CursorPosition cursor = terminal.cursor();
+  if (cursor.row > SCREEN_ROWS || cursor.column > SCREEN_COLUMNS) {
+    return testing::AssertionFailure() << "cursor at " << cursor.row << "," << cursor.column;
+  }
+  for (int row = 1; row <= TERMINAL_ROWS; ++row) {
+    const int firstOutside = row <= SCREEN_ROWS ? SCREEN_COLUMNS + 1 : 1;
+    for (int column = firstOutside; column <= TERMINAL_COLUMNS; ++column) {
+      if (terminal.cell(row, column) != U' ') {
+        return testing::AssertionFailure()
+               << "drawn outside the screen at " << row << "," << column;
+      }
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+class StormTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "lexibox-storm-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    start();
+    for (const PlantedList& list : PLANTED) {
+      session_->writeFile(std::string(list.name) + ".vcb", std::string(list.bytes));
+    }
+  }
+
+  void TearDown() override {
+    session_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+
+  void start() {
+    SessionOptions options;
+    options.directory = directory_;
+    options.rows = TERMINAL_ROWS;
+    options.columns = TERMINAL_COLUMNS;
+    session_ = std::make_unique<PtySession>(options);
+    ASSERT_TRUE(session_->waitForRowContaining(10, "Your choice ==>"));
+  }
+
+  void send(const Stroke& stroke) {
+    record_.note(stroke.bytes);
+    if (stroke.loneEscape) {
+      session_->press(KeyName::Escape);
+    } else {
+      session_->type(stroke.bytes);
+    }
+  }
+
+  void sendAll(const std::vector<Stroke>& strokes) {
+    for (const Stroke& stroke : strokes) send(stroke);
+  }
+
+  // Waits until the screen, blinking block aside, has stood still for
+  // `still`. The program takes keys far more slowly than they can be typed
+  // (each key in a field clicks, each wrong answer holds it for a one-second
+  // tone), so the storm waits for it after every burst; a stillness longer
+  // than that tone means it has taken every key.
+  testing::AssertionResult waitForStillScreen(milliseconds still, milliseconds timeout) {
+    std::string last = steadyText(session_->snapshot());
+    auto lastChange = Clock::now();
+    return session_->waitUntil(
+        "a still screen",
+        [&] {
+          const std::string now = steadyText(session_->snapshot());
+          if (now != last) {
+            last = now;
+            lastChange = Clock::now();
+          }
+          return !session_->running() || Clock::now() - lastChange >= still;
+        },
+        timeout);
+  }
+
+  testing::AssertionResult waitUntilCaughtUp() {
+    return waitForStillScreen(milliseconds{1500}, std::chrono::seconds{40});
+  }
+
+  bool atPressReturn() {
+    const ScreenSnapshot screen = session_->snapshot();
+    return screen.row(screen.cursor.row).starts_with("Press RETURN...");
+  }
+
+  // A quiz on a list of random words could outlast the storm: once the
+  // program has caught up, Ctrl+C at its "Press RETURN..." prompt ends the
+  // program, which must then end with status 0, and a new run begins.
+  void leaveQuiz() {
+    ASSERT_TRUE(waitUntilCaughtUp());
+    for (int tries = 0; tries < 4 && session_->running() && !atPressReturn(); ++tries) {
+      send({"\r"});
+      ASSERT_TRUE(waitUntilCaughtUp());
+    }
+    if (!session_->running()) return;
+    ASSERT_TRUE(atPressReturn()) << session_->describe();
+    send({"\x03"});
+    ASSERT_TRUE(session_->waitUntil("the last words", [&] {
+      const ScreenSnapshot screen = session_->snapshot();
+      return std::find(screen.rows.begin(), screen.rows.end(), "Hit any key to return to system") !=
+             screen.rows.end();
+    }));
+    send({"x"});
+    ASSERT_TRUE(session_->waitForExit());
+    ++record_.quizzesLeft;
+  }
+
+  // Now and then an answer that moves the dialogue on: a menu choice in
+  // turn, a planted list's name, a yes, or the empty answer for a blank word.
+  void steer() {
+    const Place place = placeOf(*session_);
+    ++record_.burstsAt[static_cast<int>(place)];
+    if (place == Place::Menu) quizBursts_ = 0;
+    if (inQuiz(*session_)) ++quizBursts_;
+    if (quizBursts_ >= QUIZ_BURST_LIMIT) {
+      quizBursts_ = 0;
+      ASSERT_NO_FATAL_FAILURE(leaveQuiz());
+      return;
+    }
+    if (storm_.pick(2) != 0) return;
+    const Stroke clear{"\x1b", true};
+    switch (place) {
+      case Place::Menu: {
+        static constexpr std::array<const char*, 7> CHOICES{"o", "c", "q", "o", "q", "c", "e"};
+        const std::string choice = CHOICES[choice_++ % CHOICES.size()];
+        sendAll({clear, {choice + "\r"}});
+        // Half the opens go all the way, so that planted lists get loaded:
+        // past the listing, a planted name, and yes.
+        if (choice == "o" && storm_.pick(2) == 0) sendAll({{"\r\r"}, {plantedName()}, {"y\r"}});
+        return;
+      }
+      case Place::Listing:
+        sendAll({clear, {"\r"}, clear, {plantedName()}, {storm_.pick(2) == 0 ? "y\r" : ""}});
+        return;
+      case Place::ListName:
+        sendAll({clear, {plantedName()}});
+        return;
+      case Place::Confirm:
+        sendAll({clear, {"y\r"}});
+        return;
+      case Place::Answer:
+        sendAll({{std::string(80, '\x7f')}, {knownAnswer() + "\r"}});
+        return;
+      case Place::Other:
+        return;
+    }
+  }
+
+  std::string plantedName() {
+    return std::string(PLANTED[storm_.pick(PLANTED.size())].name) + "\r";
+  }
+
+  // The quiz shows the right word after a wrong answer; remembering it lets
+  // the storm finish quizzes on lists it typed itself.
+  void learnAnswers() {
+    const ScreenSnapshot screen = session_->snapshot();
+    std::string definition;
+    for (const std::string& row : screen.rows) {
+      if (row.starts_with(DEFINITION)) definition = row.substr(DEFINITION.size());
+      if (row.starts_with(SORRY)) answers_[definition] = row.substr(SORRY.size());
+    }
+  }
+
+  std::string knownAnswer() const {
+    const ScreenSnapshot screen = session_->snapshot();
+    for (const std::string& row : screen.rows) {
+      if (!row.starts_with(DEFINITION)) continue;
+      const auto known = answers_.find(row.substr(DEFINITION.size()));
+      return known == answers_.end() ? std::string() : known->second;
+    }
+    return {};
+  }
+
+  // After each burst: the child is alive, or it ended with status 0 and is
+  // started again; and it drew nothing outside its screen.
+  void checkAfterBurst() {
+    // Only pacing: a screen that keeps changing is checked all the same.
+    static_cast<void>(waitForStillScreen(milliseconds{120}, std::chrono::seconds{3}));
+    if (!session_->running()) {
+      ASSERT_TRUE(session_->exitCode().has_value() && *session_->exitCode() == 0)
+          << session_->describe() << record_.tail();
+      ++record_.runs;
+      start();
+      return;
+    }
+    noteScreens(*session_, record_);
+    learnAnswers();
+    ASSERT_TRUE(staysOnScreen(*session_)) << session_->describe() << record_.tail();
+  }
+
+  // The program still takes keys: one of Backspace or a letter changes the
+  // screen (a full line only takes the first, an empty one only the second).
+  testing::AssertionResult stillAnswering() {
+    for (const char* bytes : {"\x7f", "x"}) {
+      const std::string before = steadyText(session_->snapshot());
+      session_->type(bytes);
+      const auto changed = session_->waitUntil(
+          "the screen to change", [&] { return steadyText(session_->snapshot()) != before; },
+          milliseconds{1500});
+      if (changed) return testing::AssertionSuccess();
+      if (!session_->running()) {
+        return testing::AssertionFailure() << "ended\n" << session_->describe();
+      }
+    }
+    return testing::AssertionFailure() << "no key changes the screen\n" << session_->describe();
+  }
+
+  std::filesystem::path directory_;
+  std::unique_ptr<PtySession> session_;
+  KeyStorm storm_{SEED};
+  StormRecord record_;
+  std::size_t choice_ = 0;
+  int quizBursts_ = 0;                          // bursts in a row that ended in a quiz
+  std::map<std::string, std::string> answers_;  // word by definition, as shown
+};
+
+TEST_F(StormTest, RandomKeysNeverCrashNorLeaveTheScreen) {
+  const auto deadline = Clock::now() + TIME_LIMIT;
+  while (record_.keys < KEY_LIMIT && Clock::now() < deadline) {
+    const bool quiz = inQuiz(*session_);
+    for (int stroke = 0; stroke < STROKES_PER_BURST; ++stroke) send(storm_.next(quiz));
+    record_.keys += STROKES_PER_BURST;
+    ASSERT_NO_FATAL_FAILURE(checkAfterBurst());
+    ASSERT_NO_FATAL_FAILURE(steer());
+    ASSERT_NO_FATAL_FAILURE(checkAfterBurst());
+  }
+  ASSERT_NO_FATAL_FAILURE(checkAfterBurst());
+  EXPECT_TRUE(stillAnswering());
+
+  RecordProperty("keys", record_.keys);
+  RecordProperty("runs", record_.runs);
+  std::cout << "storm: " << record_.keys << " random keys, " << record_.runs
+            << " runs of the program, " << record_.quizzesLeft
+            << " quizzes left with Ctrl+C; bursts ending at the menu " << record_.burstsAt[0]
+            << ", listing " << record_.burstsAt[1] << ", list name " << record_.burstsAt[2]
+            << ", confirmation " << record_.burstsAt[3] << ", quiz answer " << record_.burstsAt[4]
+            << ", elsewhere " << record_.burstsAt[5]
+            << "; lists in memory: " << testing::PrintToString(record_.listsInMemory) << "\n";
+  EXPECT_TRUE(record_.sawMenu);
+  EXPECT_TRUE(record_.sawOpen);
+  EXPECT_TRUE(record_.sawCreate);
+  EXPECT_TRUE(record_.sawQuiz);
+}
+
+}  // namespace
+}  // namespace lexibox::e2e
