@@ -252,18 +252,20 @@ void runMove(Screen& screen, Picture& expected, int row, int column) {
   }
 }
 
-// One operation; returns whether it may draw on the screen.
+// What kind of operation ran, for the check of row 25.
 struct Step {
   bool isClear = false;
   bool draws = false;
 };
 
+// Applies one write to the model and to the expected picture.
 Step runWrite(Screen& screen, Picture& expected, std::uint8_t byte) {
   screen.writeCharacter(byte);
   expectWrite(expected, byte);
   return Step{false, true};
 }
 
+// Decodes and applies one operation to the model and to the expected picture.
 Step runOperation(Screen& screen, Picture& expected, ByteSource& in) {
   const std::uint8_t op = in.next() % 16;
   if (op < 6) return runWrite(screen, expected, in.next());
