@@ -1,23 +1,31 @@
 #include "platform/scripted_platform.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace lexibox {
 
 void ScriptedPlatform::type(Key key) {
   scriptEnd_ = std::max(scriptEnd_, now_);
-  keys_.push_back({scriptEnd_, key});
+  keys_.push_back({scriptEnd_, key, std::nullopt});
+}
+
+void ScriptedPlatform::typeFailure(std::string message) {
+  scriptEnd_ = std::max(scriptEnd_, now_);
+  keys_.push_back({scriptEnd_, Key::unknown(), std::move(message)});
 }
 
 void ScriptedPlatform::type(std::string_view characters) {
   for (char c : characters) type(Key::character(static_cast<std::uint8_t>(c)));
 }
 
-void ScriptedPlatform::typeScan(std::uint8_t scanCode) { type(Key::scan(scanCode)); }
+void ScriptedPlatform::typeScan(std::uint8_t scanCode) {
+  type(Key::scan(scanCode));
+}
 
 void ScriptedPlatform::typeAfter(std::chrono::nanoseconds delay, Key key) {
   scriptEnd_ = std::max(scriptEnd_, now_) + delay;
-  keys_.push_back({scriptEnd_, key});
+  keys_.push_back({scriptEnd_, key, std::nullopt});
 }
 
 void ScriptedPlatform::setRunningTimeOfDay(TimeOfDay time) {
@@ -44,13 +52,16 @@ bool ScriptedPlatform::keyAvailable() const {
 
 void ScriptedPlatform::noteIdle(std::chrono::nanoseconds waited) {
   idle_ += waited;
-  if (idle_ > IDLE_LIMIT) throw ScriptExhausted{"the program waited for a key the script never typed"};
+  if (idle_ > IDLE_LIMIT)
+    throw ScriptExhausted{"the program waited for a key the script never typed"};
 }
 
 std::optional<Key> ScriptedPlatform::pollKey() {
   if (!keyAvailable()) return std::nullopt;
-  Key key = keys_.front().key;
+  ScriptedKey next = std::move(keys_.front());
   keys_.pop_front();
+  if (next.failure) throw std::runtime_error(*next.failure);
+  const Key key = next.key;
   idle_ = {};
   return key;
 }
@@ -78,7 +89,9 @@ void ScriptedPlatform::discardPendingKeys() {
   while (keyAvailable()) keys_.pop_front();
 }
 
-void ScriptedPlatform::ringBell() { sounds_.push_back({SoundEvent::Kind::Bell, now_, 0, {}}); }
+void ScriptedPlatform::ringBell() {
+  sounds_.push_back({SoundEvent::Kind::Bell, now_, 0, {}});
+}
 
 void ScriptedPlatform::sleepFor(std::chrono::nanoseconds duration) {
   if (duration > std::chrono::nanoseconds::zero()) now_ += duration;
@@ -86,9 +99,9 @@ void ScriptedPlatform::sleepFor(std::chrono::nanoseconds duration) {
 
 TimeOfDay ScriptedPlatform::timeOfDay() {
   if (!runningFrom_) return timeOfDay_;
-  const auto start = runningFrom_->hundredths +
-                     100LL * (runningFrom_->seconds + 60LL * (runningFrom_->minutes +
-                                                              60LL * runningFrom_->hours));
+  const auto start =
+      runningFrom_->hundredths +
+      100LL * (runningFrom_->seconds + 60LL * (runningFrom_->minutes + 60LL * runningFrom_->hours));
   const auto total = (start + now_.count() / 10'000'000) % (24LL * 3600 * 100);
   return TimeOfDay{static_cast<int>(total / 360000), static_cast<int>(total / 6000 % 60),
                    static_cast<int>(total / 100 % 60), static_cast<int>(total % 100)};

@@ -43,6 +43,9 @@ class ScriptedPlatform : public Terminal, public Clock, public Speaker {
   void typeScan(std::uint8_t scanCode);
   // Typed `delay` after the previous key of the script becomes pending.
   void typeAfter(std::chrono::nanoseconds delay, Key key);
+  // A failure of the platform (std::runtime_error with `message`) raised when
+  // the program reads the next key at this point of the script.
+  void typeFailure(std::string message);
   std::size_t pendingKeys() const { return keys_.size(); }
 
   void setTimeOfDay(TimeOfDay time) { timeOfDay_ = time; }
@@ -82,6 +85,7 @@ class ScriptedPlatform : public Terminal, public Clock, public Speaker {
   struct ScriptedKey {
     std::chrono::nanoseconds availableAt;
     Key key;
+    std::optional<std::string> failure;  // raised instead of delivering `key`
   };
   bool keyAvailable() const;
   void noteIdle(std::chrono::nanoseconds waited);
