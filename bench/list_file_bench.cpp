@@ -4,6 +4,7 @@
 // flushes to disk, so it is also shown beside a plain write that does.
 
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,11 +12,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "vocab/list_file.h"
 #include "vocab/list_reader.h"
+#include "vocab/list_writer.h"
 #include "vocab/vocab_list.h"
 
 namespace lexibox {
@@ -60,15 +63,19 @@ VocabList listFor(int64_t kind) {
   return makeList(kind == 0 ? 12 : MAX_TEXT_BYTES);
 }
 
-std::string plainRead(const char* name) {
+// One plain buffered read of the whole file into a buffer sized from the
+// file's size: what reading the file costs at the least. Returns the bytes read.
+std::size_t plainRead(const char* name) {
   std::FILE* file = std::fopen(name, "rb");
   if (file == nullptr) std::abort();
-  std::string bytes;
-  char buffer[1 << 16];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-    bytes.append(buffer, got);
+  struct stat status {};
+  if (::fstat(::fileno(file), &status) != 0) std::abort();
+  const auto size = static_cast<std::size_t>(status.st_size);
+  const auto buffer = std::make_unique_for_overwrite<char[]>(size + 1);
+  const std::size_t got = std::fread(buffer.get(), 1, size + 1, file);
+  benchmark::DoNotOptimize(buffer.get());
   std::fclose(file);
-  return bytes;
+  return got;
 }
 
 // The best of several plain reads, in seconds.
@@ -118,7 +125,7 @@ void BM_PlainSyncedWrite(benchmark::State& state) {
   BenchDirectory directory;
   const VocabList list = listFor(state.range(0));
   saveList("bench.vcb", list);
-  const std::string bytes = plainRead("bench.vcb");
+  const std::string bytes = listFileBytes(list);
   measure(state, "bench.vcb", [&] { plainSyncedWrite("plain.vcb", bytes); });
 }
 

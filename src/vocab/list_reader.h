@@ -1,15 +1,23 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "vocab/byte_source.h"
+
 namespace lexibox {
 
 // The longest comment, word or definition a list file may hold.
 inline constexpr std::size_t MAX_TEXT_BYTES = 32767;
+
+// How much of a file a whole-list read holds at a time.
+inline constexpr std::size_t LIST_CHUNK_BYTES = 64 * 1024;
+// How much of a file a comment read holds at a time: comments are short.
+inline constexpr std::size_t COMMENT_CHUNK_BYTES = 4096;
 
 // A word and its definition as read from a list file.
 using WordPair = std::pair<std::string, std::string>;
@@ -20,50 +28,65 @@ struct ListContents {
   std::vector<WordPair> pairs;  // pair 1 first
 };
 
-// Thrown by a reader over a buffer that holds only the start of a file when
-// a rule needs bytes beyond it; never leaves the list-file code.
-struct NeedMoreData {};
-
-// Reads the lines and fields of a list file's bytes. The data ends at the end
-// of the buffer or at the first byte 26; bytes 0 are passed over as if absent.
-// A rule that finds no data where it needs a byte throws FileError.
+// Reads the lines and fields of a list file's bytes, pulling them from a
+// source through a buffer of a fixed size. The data ends at the source's end
+// or at the first byte 26, after which nothing more is pulled; bytes 0 are
+// passed over as if absent. A rule that finds no data where it needs a byte,
+// or a text over MAX_TEXT_BYTES, throws FileError.
 class ListReader {
  public:
-  // `partial`: the buffer may be only the start of the file, so reaching its
-  // end before a byte 26 throws NeedMoreData instead of ending the data.
-  explicit ListReader(std::string_view bytes, bool partial = false);
+  // Reads `source` through a buffer of at most `chunkBytes` (at least 1).
+  explicit ListReader(ByteSource& source, std::size_t chunkBytes = LIST_CHUNK_BYTES);
 
   // Reads one line: up to a CR (a following LF is used up too); an LF, and a
   // CR right after an LF, are ordinary bytes of the line.
   std::string readLine();
   // Reads one word or definition, quoted or unquoted, with its separator.
   std::string readField();
+  // Reads a word and its definition and appends them to `pairs`.
+  void readPair(std::vector<WordPair>& pairs);
   // True when no data is left: the end test made after each pair.
-  bool atEnd();
+  bool atEnd() { return !hasByte(); }
 
  private:
-  bool hasByte();
-  unsigned char peek();
-  void skip() { ++position_; }
+  bool hasByte() { return next_ != end_ || refill(); }
+  // Pulls the next piece of data into the buffer; false at the data's end.
+  bool refill();
   void skipSpaces();
   void useUpLineFeed();
+  // Uses up what may follow a quoted field: spaces, then a comma or a line end.
+  void useUpSeparator();
   // Appends the bytes up to `stop` or the end of the data; true when it
-  // stopped at `stop`, which is left for the caller.
+  // stopped at `stop`, which is used up.
   bool appendUntil(std::string& text, char stop);
+  // Reads a pair line as the writer makes it, when it lies whole in the
+  // buffer; false, with nothing used up, for any other bytes.
+  bool readWrittenPair(std::vector<WordPair>& pairs);
   std::string readQuotedField();
   std::string readUnquotedField();
 
-  std::string_view data_;
-  std::size_t position_ = 0;
-  bool partial_;
-  bool hasZeros_;  // whether any byte 0 needs passing over
+  ByteSource& source_;
+  std::size_t capacity_;
+  std::unique_ptr<char[]> buffer_;
+  const char* next_ = nullptr;  // the next byte of data in the buffer
+  const char* end_ = nullptr;   // the end of the data in the buffer
+  bool dataEnded_ = false;      // the source's end or a byte 26 was met
 };
 
+// The comment line of `source`'s bytes. Throws FileError.
+std::string readComment(ByteSource& source, std::size_t chunkBytes = COMMENT_CHUNK_BYTES);
+
+// The comment and every pair of `source`'s bytes; more than `maxPairs` pairs
+// is a failure. Throws FileError.
+ListContents readList(ByteSource& source, std::size_t maxPairs,
+                      std::size_t chunkBytes = LIST_CHUNK_BYTES);
+
 // The comment line of a list file's bytes. Throws FileError.
-std::string parseListComment(std::string_view bytes);
+std::string parseListComment(std::string_view bytes, std::size_t chunkBytes = COMMENT_CHUNK_BYTES);
 
 // The comment and every pair of a list file's bytes; more than `maxPairs`
 // pairs is a failure. Throws FileError.
-ListContents parseList(std::string_view bytes, std::size_t maxPairs);
+ListContents parseList(std::string_view bytes, std::size_t maxPairs,
+                       std::size_t chunkBytes = LIST_CHUNK_BYTES);
 
 }  // namespace lexibox

@@ -1,11 +1,11 @@
-// Feeds arbitrary bytes to the list-file reader as a whole file and as the
-// start of one, and checks what a successful read gives: the limits hold, no
-// byte 0 got in, the comment agrees with the whole-list read, a piecewise
-// comment read agrees with the whole one, and a list that the writer can
-// represent reads back unchanged. The same bytes then go through a real file
-// to readListComment and loadList, which must agree with the buffer reads and
-// leave the list untouched when they fail. A broken rule aborts, which libFuzzer
-// reports as a crash with its input.
+// Feeds arbitrary bytes to the list-file reader, whole and in small pieces, and
+// checks what a successful read gives: the limits hold, no byte 0 got in, the
+// comment agrees with the whole-list read, reads through a small buffer agree
+// with reads through a large one, and a list that the writer can represent
+// reads back unchanged. The same bytes then go through a real file to
+// readListComment and loadList, which must agree with the buffer reads and
+// leave the list untouched when they fail. A broken rule aborts, which
+// libFuzzer reports as a crash with its input.
 
 #include <unistd.h>
 
@@ -45,18 +45,28 @@ std::optional<std::string> commentOf(std::string_view bytes) {
   }
 }
 
-// The comment read from growing starts of the file, as readListComment does.
-std::optional<std::string> piecewiseCommentOf(std::string_view bytes, std::size_t firstPiece) {
-  for (std::size_t size = firstPiece;; size *= 2) {
-    const bool whole = size >= bytes.size();
-    try {
-      return ListReader(bytes.substr(0, size), !whole).readLine();
-    } catch (const NeedMoreData&) {
-      if (whole) fail("more data asked of a whole file");
-    } catch (const FileError&) {
-      return std::nullopt;
-    }
+// The comment read through a buffer of `chunkBytes`, so that the line and its
+// end straddle the pieces of the file.
+std::optional<std::string> chunkedCommentOf(std::string_view bytes, std::size_t chunkBytes) {
+  try {
+    return parseListComment(bytes, chunkBytes);
+  } catch (const FileError&) {
+    return std::nullopt;
   }
+}
+
+// The whole list read through a buffer of `chunkBytes`.
+std::optional<ListContents> chunkedListOf(std::string_view bytes, std::size_t chunkBytes) {
+  try {
+    return parseList(bytes, MAX_WORDS, chunkBytes);
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+}
+
+bool sameList(const std::optional<ListContents>& a, const std::optional<ListContents>& b) {
+  if (!a || !b) return a.has_value() == b.has_value();
+  return a->comment == b->comment && a->pairs == b->pairs;
 }
 
 bool writable(const ListContents& contents) {
@@ -180,8 +190,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::optional<std::string> comment = commentOf(bytes);
   if (comment) checkText(*comment);
-  const std::size_t firstPiece = size == 0 ? 1 : 1 + data[0] % 16;
-  if (piecewiseCommentOf(bytes, firstPiece) != comment) fail("piecewise comment differs");
-  checkFileOperations(bytes, comment, checkList(bytes, comment));
+  const std::size_t chunkBytes = size == 0 ? 1 : 1 + data[0] % 16;
+  if (chunkedCommentOf(bytes, chunkBytes) != comment) fail("chunked comment read differs");
+  const std::optional<ListContents> contents = checkList(bytes, comment);
+  if (!sameList(chunkedListOf(bytes, chunkBytes), contents)) fail("chunked list read differs");
+  checkFileOperations(bytes, comment, contents);
   return 0;
 }

@@ -89,6 +89,22 @@ TEST_F(ListFileTest, LoadKeepsPositionsAboveTheNewList) {
   EXPECT_EQ(list.words[2], "cc") << "positions above wordCount are not touched";
 }
 
+// Lists whose files take many reads load whole, texts across the reads' edges
+// included, into a list that held another one.
+TEST_F(ListFileTest, LoadsFilesOfManyReads) {
+  for (const VocabList& saved : {bigList(MAX_WORDS, 300), bigList(7, MAX_TEXT_BYTES)}) {
+    saveList("big.vcb", saved);
+    VocabList list = bigList(MAX_WORDS, 1);
+    loadList("big.vcb", list);
+    EXPECT_EQ(list.comment, saved.comment);
+    EXPECT_EQ(list.wordCount, saved.wordCount);
+    for (int i = 1; i <= saved.wordCount; ++i) {
+      EXPECT_EQ(list.words[i], saved.words[i]) << i;
+      EXPECT_EQ(list.definitions[i], saved.definitions[i]) << i;
+    }
+  }
+}
+
 // Files the reader must refuse; the list in memory stays exactly as it was.
 TEST_F(ListFileTest, FailedLoadLeavesTheListWhole) {
   ScratchDirectory::writeFile("comment-only.vcb", "x\r\n");

@@ -5,10 +5,12 @@
 #include <cctype>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "vocab/file_error.h"
 #include "vocab/list_writer.h"
+#include "vocab/memory_byte_source.h"
 #include "vocab/vocab_list.h"
 
 namespace lexibox {
@@ -30,18 +32,19 @@ std::ostream& operator<<(std::ostream& out, const Loaded& loaded) {
   return out;
 }
 
-std::optional<Loaded> load(const std::string& bytes) {
+std::optional<Loaded> load(const std::string& bytes, std::size_t chunkBytes = LIST_CHUNK_BYTES) {
   try {
-    ListContents contents = parseList(bytes, MAX_WORDS);
+    ListContents contents = parseList(bytes, MAX_WORDS, chunkBytes);
     return Loaded{contents.comment, contents.pairs};
   } catch (const FileError&) {
     return std::nullopt;
   }
 }
 
-std::optional<std::string> comment(const std::string& bytes) {
+std::optional<std::string> comment(const std::string& bytes,
+                                   std::size_t chunkBytes = COMMENT_CHUNK_BYTES) {
   try {
-    return parseListComment(bytes);
+    return parseListComment(bytes, chunkBytes);
   } catch (const FileError&) {
     return std::nullopt;
   }
@@ -104,6 +107,20 @@ const std::vector<ReadCase> READ_CASES = {
     {"comment one byte too long", TOO_LONG + "\r\n\"a\",\"b\"", std::nullopt, std::nullopt},
     {"longest quoted field", "x\r\n\"" + LONGEST + "\",\"b\"", "x", Loaded{"x", {{LONGEST, "b"}}}},
     {"quoted field one byte too long", "x\r\n\"" + TOO_LONG + "\",\"b\"", "x", std::nullopt},
+    {"definition one byte too long on a whole line", "x\r\n\"a\",\"" + TOO_LONG + "\"\r\n", "x",
+     std::nullopt},
+    {"pair lines ending in CR alone", "x\r\n\"a\",\"b\"\r\"c\",\"d\"\r\n", "x",
+     Loaded{"x", {{"a", "b"}, {"c", "d"}}}},
+    {"byte after a quoted word that is no comma", "x\r\n\"a\";\"b\"\r\n", "x",
+     Loaded{"x", {{"a", ";\"b\""}}}},
+    {"unquoted definition after a quoted word", "x\r\n\"a\",bc\"\r\n", "x",
+     Loaded{"x", {{"a", "bc\""}}}},
+    {"unquoted word before a quoted definition", "x\r\nya\",\"b\"\r\n", "x",
+     Loaded{"x", {{"ya\"", "b"}}}},
+    {"byte after a quoted definition that is no line end", "x\r\n\"a\",\"b\";\n\"c\",\"d\"\r\n",
+     "x", Loaded{"x", {{"a", "b"}, {";\"c\"", "d"}}}},
+    {"pair line with a space before its line end", "x\r\n\"a\",\"b\" \r\n\"c\",\"d\"\r\n", "x",
+     Loaded{"x", {{"a", "b"}, {"c", "d"}}}},
     {"unquoted field one byte too long", "x\r\n" + TOO_LONG + ",b", "x", std::nullopt},
     {"bytes 0 do not count against the limit", "x\r\n\"" + LONGEST + "\0\0\",b"s, "x",
      Loaded{"x", {{LONGEST, "b"}}}},
@@ -117,12 +134,15 @@ TEST_P(ReadCaseTest, CommentAndWholeList) {
   EXPECT_EQ(load(c.bytes), c.loaded);
 }
 
+std::string caseName(const ReadCase& c) {
+  std::string name;
+  for (char ch : std::string(c.name)) name += std::isalnum(ch) ? ch : '_';
+  return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Fixtures, ReadCaseTest, ::testing::ValuesIn(READ_CASES),
                          [](const ::testing::TestParamInfo<ReadCase>& info) {
-                           std::string name;
-                           for (char ch : std::string(info.param.name))
-                             name += std::isalnum(ch) ? ch : '_';
-                           return name;
+                           return caseName(info.param);
                          });
 
 VocabList makeList(const std::string& comment, const std::vector<WordPair>& pairs) {
@@ -202,12 +222,96 @@ TEST(ListReader, HugeDamagedDataFailsCleanly) {
   EXPECT_EQ(comment(std::string(size, 'a')), std::nullopt) << "a comment without an end";
 }
 
-TEST(ListReader, PartialBufferAsksForMoreOnlyWhenTheLineNeedsIt) {
-  EXPECT_THROW(ListReader("abc", true).readLine(), NeedMoreData);
-  EXPECT_THROW(ListReader("abc\r", true).readLine(), NeedMoreData) << "an LF may follow";
-  EXPECT_EQ(ListReader("abc\rd", true).readLine(), "abc");
-  EXPECT_EQ(ListReader("abc\x1a", true).readLine(), "abc");
-  EXPECT_THROW(ListReader(TOO_LONG, true).readLine(), FileError);
+// Hands out a buffer like MemoryByteSource and counts how much was taken.
+class CountingSource final : public ByteSource {
+ public:
+  explicit CountingSource(std::string_view bytes) : source_(bytes) {}
+  std::size_t read(char* buffer, std::size_t capacity) override {
+    const std::size_t got = source_.read(buffer, capacity);
+    handedOut += got;
+    return got;
+  }
+  std::size_t sizeHint() const override { return source_.sizeHint(); }
+  std::size_t handedOut = 0;
+
+ private:
+  MemoryByteSource source_;
+};
+
+// A comment read pulls a further piece of the file only when the line may go
+// on into it, and never more than the line and one piece.
+TEST(ListReader, CommentReadPullsOnlyWhatTheLineNeeds) {
+  const std::string rest(100000, 'r');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t chunk;
+    std::optional<std::string> line;
+    std::size_t handedOut;
+  };
+  const std::vector<Case> cases = {
+      {"line ends inside the piece", "abc\rd" + rest, 5, "abc", 5},
+      {"an LF may follow the CR", "abc\r\nd" + rest, 4, "abc", 8},
+      {"the line runs to the end", "abc", 3, "abc", 3},
+      {"byte 26 ends the data", "abc\x1a" + rest, 4, "abc", 4},
+      {"byte 26 inside the piece", "ab\x1a" + rest, 7, "ab", 7},
+      {"a line over the limit", TOO_LONG + "\r\n" + rest, 4096, std::nullopt, 32768},
+  };
+  for (const Case& c : cases) {
+    CountingSource source(c.bytes);
+    std::optional<std::string> line;
+    try {
+      line = ListReader(source, c.chunk).readLine();
+    } catch (const FileError&) {
+    }
+    EXPECT_EQ(line, c.line) << c.name;
+    EXPECT_EQ(source.handedOut, c.handedOut) << c.name;
+  }
+}
+
+// Every fixture reads the same when the file comes in small pieces, so that
+// lines, fields, separators, bytes 0 and byte 26 straddle the pieces' edges.
+class ChunkedReadTest : public ::testing::TestWithParam<std::tuple<ReadCase, std::size_t>> {};
+
+TEST_P(ChunkedReadTest, CommentAndWholeList) {
+  const auto& [c, chunk] = GetParam();
+  EXPECT_EQ(comment(c.bytes, chunk), c.comment);
+  EXPECT_EQ(load(c.bytes, chunk), c.loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, ChunkedReadTest,
+    ::testing::Combine(::testing::ValuesIn(READ_CASES),
+                       ::testing::Values<std::size_t>(1, 2, 3, 7, 64 * 1024)),
+    [](const ::testing::TestParamInfo<std::tuple<ReadCase, std::size_t>>& info) {
+      return caseName(std::get<0>(info.param)) + "_in_pieces_of_" +
+             std::to_string(std::get<1>(info.param));
+    });
+
+// Texts that grew over several pieces keep no more room than they need.
+TEST(ListReader, TextsReadInPiecesKeepLittleSpareRoom) {
+  VocabList list = makeList(LONGEST, {{LONGEST, std::string(20000, 'd')}, {"a", LONGEST}});
+  const std::string bytes = listFileBytes(list);
+  for (std::size_t chunk : {std::size_t{7}, std::size_t{4096}, std::size_t{50000}}) {
+    const ListContents contents = parseList(bytes, MAX_WORDS, chunk);
+    ASSERT_EQ(contents.pairs.size(), 2u) << chunk;
+    for (const std::string* text : {&contents.comment, &contents.pairs[0].first,
+                                    &contents.pairs[0].second, &contents.pairs[1].second}) {
+      EXPECT_LE(text->capacity(), text->size() + text->size() / 16 + 64)
+          << "pieces of " << chunk << ", text of " << text->size();
+    }
+  }
+}
+
+// Spaces around an unquoted field are counted rather than kept until a byte
+// follows them: inner runs still count against the limit, outer ones never do.
+TEST(ListReader, LongRunsOfSpacesAroundUnquotedFields) {
+  const std::string spaces(100000, ' ');
+  EXPECT_EQ(load("x\r\n\n" + spaces + "a" + spaces + "," + spaces + "b" + spaces + "c" + spaces),
+            std::nullopt)
+      << "a definition with 100000 inner spaces is too long";
+  EXPECT_EQ(load("x\r\n\n" + spaces + "a" + spaces + ",\n" + spaces + "b" + spaces),
+            (Loaded{"x", {{"a", "b"}}}));
 }
 
 }  // namespace
