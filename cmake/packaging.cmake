@@ -27,6 +27,10 @@ accented letters. It runs on an 80x25 screen of any terminal.")
 # dpkg-shlibdeps reads the libraries the binary really links and turns them
 # into the Depends line, so it can never fall out of step with the build.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The sound library is loaded at run time, where dpkg-shlibdeps cannot see it;
+# CPack adds the libraries it finds to this line. 1.0.16 is the oldest version
+# with every function the speaker looks up (the library's symbols file).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libasound2 (>= 1.0.16)")
 
 # Debian ships manual pages compressed with gzip -9n; `cmake --install` keeps
 # the plain page, and only the package's staging tree gets the compressed one.

@@ -1,11 +1,12 @@
 #include "platform/alsa_speaker.h"
 
-#include <alsa/asoundlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "platform/alsa_library.h"
 
 namespace lexibox {
 namespace {
@@ -20,13 +21,13 @@ constexpr long CHUNK_FRAMES = 1024;
 void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
 // Opens the default playback device for 16-bit mono; nullptr where there is none.
-snd_pcm_t* openDevice() {
-  snd_lib_error_set_handler(ignoreAlsaMessage);
+snd_pcm_t* openDevice(const AlsaLibrary& alsa) {
+  alsa.setErrorHandler(ignoreAlsaMessage);
   snd_pcm_t* pcm = nullptr;
-  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) return nullptr;
-  if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, SAMPLE_RATE,
-                         1, LATENCY_MICROSECONDS) < 0) {
-    snd_pcm_close(pcm);
+  if (alsa.open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) return nullptr;
+  if (alsa.setParams(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, SAMPLE_RATE, 1,
+                     LATENCY_MICROSECONDS) < 0) {
+    alsa.close(pcm);
     return nullptr;
   }
   return pcm;
@@ -43,12 +44,12 @@ void fillSquareWave(std::vector<std::int16_t>& samples, long first, int hertz) {
 }
 
 // Writes `samples` fully, recovering from underruns; false when the device failed.
-bool writeAll(snd_pcm_t* pcm, const std::vector<std::int16_t>& samples) {
+bool writeAll(const AlsaLibrary& alsa, snd_pcm_t* pcm, const std::vector<std::int16_t>& samples) {
   std::size_t done = 0;
   while (done < samples.size()) {
-    auto written = snd_pcm_writei(pcm, samples.data() + done, samples.size() - done);
+    auto written = alsa.writei(pcm, samples.data() + done, samples.size() - done);
     if (written < 0) {
-      if (snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) return false;
+      if (alsa.recover(pcm, static_cast<int>(written), 1) < 0) return false;
       continue;
     }
     done += static_cast<std::size_t>(written);
@@ -57,18 +58,19 @@ bool writeAll(snd_pcm_t* pcm, const std::vector<std::int16_t>& samples) {
 }
 
 // Plays one tone to its end; false when the device failed.
-bool playTone(snd_pcm_t* pcm, int hertz, std::chrono::nanoseconds duration) {
+bool playTone(const AlsaLibrary& alsa, snd_pcm_t* pcm, int hertz,
+              std::chrono::nanoseconds duration) {
   const double seconds = std::chrono::duration<double>(duration).count();
   const long frames = std::lround(seconds * SAMPLE_RATE);
   // A drained device is left stopped; it must be prepared for the next tone.
-  if (snd_pcm_prepare(pcm) < 0) return false;
+  if (alsa.prepare(pcm) < 0) return false;
   std::vector<std::int16_t> samples;
   for (long first = 0; first < frames; first += CHUNK_FRAMES) {
     samples.resize(static_cast<std::size_t>(std::min(CHUNK_FRAMES, frames - first)));
     fillSquareWave(samples, first, hertz);
-    if (!writeAll(pcm, samples)) return false;
+    if (!writeAll(alsa, pcm, samples)) return false;
   }
-  snd_pcm_drain(pcm);
+  alsa.drain(pcm);
   return true;
 }
 
@@ -103,21 +105,23 @@ bool AlsaSpeaker::takeTone(Tone& tone) {
 }
 
 void AlsaSpeaker::run() {
+  std::optional<AlsaLibrary> alsa;
   snd_pcm_t* pcm = nullptr;
-  bool unavailable = false;  // opening failed once: silent from then on
+  bool unavailable = false;  // loading or opening failed once: silent from then on
   Tone tone{};
   while (takeTone(tone)) {
     if (pcm == nullptr && !unavailable) {
-      pcm = openDevice();
+      alsa = AlsaLibrary::load();
+      pcm = alsa ? openDevice(*alsa) : nullptr;
       unavailable = pcm == nullptr;
     }
-    if (pcm != nullptr && !playTone(pcm, tone.hertz, tone.duration)) {
-      snd_pcm_close(pcm);
+    if (pcm != nullptr && !playTone(*alsa, pcm, tone.hertz, tone.duration)) {
+      alsa->close(pcm);
       pcm = nullptr;
       unavailable = true;
     }
   }
-  if (pcm != nullptr) snd_pcm_close(pcm);
+  if (pcm != nullptr) alsa->close(pcm);
 }
 
 }  // namespace lexibox

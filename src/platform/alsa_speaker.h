@@ -11,8 +11,9 @@
 namespace lexibox {
 
 // Plays each tone as a square wave through ALSA's default device from a
-// background thread. The device is opened on the first tone, not at start-up,
-// and only once; where it cannot be opened the speaker stays silent.
+// background thread. The sound library is loaded and the device opened on the
+// first tone, not at start-up, and only once; where either fails the speaker
+// stays silent.
 class AlsaSpeaker : public Speaker {
  public:
   AlsaSpeaker();

@@ -1,9 +1,12 @@
 #include "platform/alsa_speaker.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "platform/alsa_library.h"
 #include "platform/scripted_platform.h"
 
 namespace lexibox {
@@ -128,6 +132,43 @@ TEST_F(AlsaSpeakerTest, DeviceIsNotOpenedBeforeTheFirstTone) {
   useCapture();
   { AlsaSpeaker speaker; }
   EXPECT_FALSE(fs::exists(capture_));
+}
+
+// Whether libasound is mapped into this process; asks without loading it.
+bool soundLibraryLoaded() {
+  void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+  if (library == nullptr) return false;
+  dlclose(library);
+  return true;
+}
+
+TEST_F(AlsaSpeakerTest, SoundLibraryIsLoadedAtTheFirstToneAndNotBefore) {
+  // Earlier tests of this process may have loaded the library already, so
+  // the checks run in a freshly started copy of the test program.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  useCapture();
+  const auto checkLoading = [this] {
+    const char* fault = nullptr;
+    { AlsaSpeaker speaker; }
+    if (soundLibraryLoaded()) fault = "loaded by a speaker that sounded no tone";
+    if (fault == nullptr) {
+      playThroughConsole({{40, 0.1}});
+      if (!soundLibraryLoaded()) fault = "still not loaded after a tone";
+    }
+    // The copy ends here, before its own TearDown.
+    fs::remove_all(directory_);
+    if (fault != nullptr) std::fputs(fault, stderr);
+    std::_Exit(fault == nullptr ? 0 : 1);
+  };
+  EXPECT_EXIT(checkLoading(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(AlsaLibraryTest, NothingWithoutTheLibraryOrWithoutItsFunctions) {
+  // A library that loads but has none of the sound functions must not yield
+  // a table with holes in it.
+  for (const char* file : {"libnothere-lexibox.so.0", "libm.so.6"}) {
+    EXPECT_FALSE(AlsaLibrary::load(file).has_value()) << file;
+  }
 }
 
 TEST_F(AlsaSpeakerTest, WithoutADeviceTonesAreSilentAndAlsaStaysQuiet) {
