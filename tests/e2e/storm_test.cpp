@@ -318,11 +318,15 @@ class StormTest : public testing::Test {
   // program, which must then end with status 0, and a new run begins.
   void leaveQuiz() {
     ASSERT_TRUE(waitUntilCaughtUp());
-    for (int tries = 0; tries < 4 && session_->running() && !atPressReturn(); ++tries) {
+    const auto quizOver = [&] { return placeOf(*session_) == Place::Menu; };
+    for (int tries = 0;
+         tries < 4 && session_->running() && !quizOver() && !atPressReturn(); ++tries) {
       send({"\r"});
       ASSERT_TRUE(waitUntilCaughtUp());
     }
-    if (!session_->running()) return;
+    // The Enters may have answered the last question and the summary: the
+    // quiz then ended by itself and there is nothing left to leave.
+    if (!session_->running() || quizOver()) return;
     ASSERT_TRUE(atPressReturn()) << session_->describe();
     send({"\x03"});
     ASSERT_TRUE(session_->waitUntil("the last words", [&] {
