@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "lists/vocab_list.h"
 #include "platform/clock.h"
 #include "quiz/draw_word.h"
 #include "quiz/random_generator.h"
 #include "result_table.h"
 #include "sample_stats.h"
-#include "vocab/vocab_list.h"
 
 namespace lexibox::bench {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "support/menu_screen.h"
+#include "support/pty/menu_screen.h"
 
 namespace lexibox::bench {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/pty_session.h"
+#include "support/pty/pty_session.h"
 
 namespace lexibox::bench {
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "vocab/list_file.h"
-#include "vocab/list_reader.h"
-#include "vocab/list_writer.h"
-#include "vocab/vocab_list.h"
+#include "lists/list_file.h"
+#include "lists/list_reader.h"
+#include "lists/list_writer.h"
+#include "lists/vocab_list.h"
 
 namespace lexibox {
 namespace {

@@ -4,17 +4,17 @@
 #include <memory>
 #include <string>
 
-#include "app/program_state.h"
+#include "actions/create_quiz.h"
+#include "actions/open_quiz.h"
+#include "actions/program_state.h"
+#include "actions/run_quiz.h"
 #include "console/console.h"
 #include "console/program_end.h"
 #include "console/prompt_line.h"
 #include "console/system_return.h"
+#include "lists/file_error.h"
+#include "lists/vocab_list.h"
 #include "quiz/random_generator.h"
-#include "quiz/run_quiz.h"
-#include "vocab/create_quiz.h"
-#include "vocab/file_error.h"
-#include "vocab/open_quiz.h"
-#include "vocab/vocab_list.h"
 
 namespace lexibox {
 namespace {

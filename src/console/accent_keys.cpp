@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/key.h"
+#include "keys/key.h"
 
 namespace lexibox {
 namespace {

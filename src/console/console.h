@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "console/screen.h"
 #include "platform/platform.h"
+#include "text/screen.h"
 
 namespace lexibox {
 

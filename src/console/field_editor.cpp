@@ -6,7 +6,7 @@
 
 #include "console/accent_keys.h"
 #include "console/console.h"
-#include "platform/key.h"
+#include "keys/key.h"
 
 namespace lexibox {
 namespace {

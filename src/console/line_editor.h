@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/key.h"
+#include "keys/key.h"
 
 namespace lexibox {
 

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "platform/cp437.h"
+#include "text/cp437.h"
 
 namespace lexibox {
 namespace {

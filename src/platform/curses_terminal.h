@@ -5,11 +5,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/screen.h"
-#include "platform/key_decoder.h"
+#include "keys/key_decoder.h"
 #include "platform/resize_notifier.h"
 #include "platform/terminal.h"
 #include "platform/terminal_restore.h"
+#include "text/screen.h"
 
 // ncurses' own screen type, kept opaque so that only one file sees curses.
 struct screen;

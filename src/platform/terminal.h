@@ -3,7 +3,7 @@
 #include <chrono>
 #include <optional>
 
-#include "platform/key.h"
+#include "keys/key.h"
 
 namespace lexibox {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "vocab/vocab_list.h"
+#include "lists/vocab_list.h"
 
 namespace lexibox {
 

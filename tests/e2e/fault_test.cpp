@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/pty_session.h"
+#include "support/pty/pty_session.h"
 
 namespace lexibox::e2e {
 namespace {

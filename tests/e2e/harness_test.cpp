@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "support/plain_run.h"
-#include "support/pty_session.h"
+#include "support/pty/plain_run.h"
+#include "support/pty/pty_session.h"
 
 namespace lexibox::e2e {
 namespace {

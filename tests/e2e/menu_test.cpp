@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "support/menu_screen.h"
-#include "support/plain_run.h"
-#include "support/pty_session.h"
+#include "support/pty/menu_screen.h"
+#include "support/pty/plain_run.h"
+#include "support/pty/pty_session.h"
 
 namespace lexibox::e2e {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "support/menu_screen.h"
-#include "support/pty_session.h"
+#include "support/pty/menu_screen.h"
+#include "support/pty/pty_session.h"
 
 namespace lexibox::e2e {
 namespace {

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/pty_session.h"
+#include "support/pty/pty_session.h"
 
 namespace lexibox::e2e {
 namespace {
@@ -319,8 +319,8 @@ class StormTest : public testing::Test {
   void leaveQuiz() {
     ASSERT_TRUE(waitUntilCaughtUp());
     const auto quizOver = [&] { return placeOf(*session_) == Place::Menu; };
-    for (int tries = 0;
-         tries < 4 && session_->running() && !quizOver() && !atPressReturn(); ++tries) {
+    for (int tries = 0; tries < 4 && session_->running() && !quizOver() && !atPressReturn();
+         ++tries) {
       send({"\r"});
       ASSERT_TRUE(waitUntilCaughtUp());
     }

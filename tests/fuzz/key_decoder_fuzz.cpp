@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/key_decoder.h"
+#include "keys/key_decoder.h"
 
 namespace lexibox {
 namespace {

@@ -18,11 +18,12 @@
 #include <string>
 #include <string_view>
 
-#include "vocab/file_error.h"
-#include "vocab/list_file.h"
-#include "vocab/list_reader.h"
-#include "vocab/list_writer.h"
-#include "vocab/vocab_list.h"
+#include "lists/file_error.h"
+#include "lists/list_file.h"
+#include "lists/list_reader.h"
+#include "lists/list_writer.h"
+#include "lists/vocab_list.h"
+#include "support/parse_list.h"
 
 namespace lexibox {
 namespace {

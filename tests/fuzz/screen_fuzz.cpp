@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/screen.h"
+#include "text/screen.h"
 
 namespace lexibox {
 namespace {

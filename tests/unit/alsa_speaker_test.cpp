@@ -17,7 +17,7 @@
 
 #include "console/console.h"
 #include "platform/alsa_library.h"
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 
 namespace lexibox {
 namespace {

@@ -1,4 +1,4 @@
-#include "vocab/create_quiz.h"
+#include "actions/create_quiz.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "actions/program_state.h"
+#include "lists/file_error.h"
+#include "lists/vocab_list.h"
 #include "support/console_fixture.h"
 #include "support/scratch_directory.h"
-#include "vocab/file_error.h"
-#include "vocab/vocab_list.h"
 
 namespace lexibox {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/scripted_platform.h"
 #include "quiz/random_generator.h"
+#include "support/scripted_platform.h"
 
 namespace lexibox {
 namespace {

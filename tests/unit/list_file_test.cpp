@@ -1,4 +1,4 @@
-#include "vocab/list_file.h"
+#include "lists/list_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "lists/file_error.h"
+#include "lists/list_reader.h"
+#include "lists/list_writer.h"
 #include "support/scratch_directory.h"
-#include "vocab/file_error.h"
-#include "vocab/list_reader.h"
-#include "vocab/list_writer.h"
 
 namespace lexibox {
 namespace {

@@ -1,4 +1,4 @@
-#include "vocab/list_reader.h"
+#include "lists/list_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,11 @@
 #include <tuple>
 #include <vector>
 
-#include "vocab/file_error.h"
-#include "vocab/list_writer.h"
-#include "vocab/memory_byte_source.h"
-#include "vocab/vocab_list.h"
+#include "lists/file_error.h"
+#include "lists/list_writer.h"
+#include "lists/vocab_list.h"
+#include "support/memory_byte_source.h"
+#include "support/parse_list.h"
 
 namespace lexibox {
 namespace {

@@ -1,4 +1,4 @@
-#include "vocab/open_quiz.h"
+#include "actions/open_quiz.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "actions/list_listing.h"
+#include "actions/program_state.h"
+#include "lists/file_error.h"
+#include "lists/vocab_list.h"
 #include "platform/list_files.h"
 #include "support/console_fixture.h"
 #include "support/scratch_directory.h"
-#include "vocab/file_error.h"
-#include "vocab/list_listing.h"
-#include "vocab/vocab_list.h"
 
 namespace lexibox {
 namespace {

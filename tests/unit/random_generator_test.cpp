@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <set>
 
-#include "platform/scripted_platform.h"
 #include "quiz/clock_seconds.h"
+#include "support/scripted_platform.h"
 
 namespace lexibox {
 namespace {

@@ -1,4 +1,4 @@
-#include "quiz/run_quiz.h"
+#include "actions/run_quiz.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "console/program_end.h"
+#include "lists/vocab_list.h"
 #include "quiz/random_generator.h"
 #include "support/console_fixture.h"
-#include "vocab/vocab_list.h"
 
 namespace lexibox {
 namespace {

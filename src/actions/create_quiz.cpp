@@ -1,0 +1,83 @@
+#include "actions/create_quiz.h"
+
+#include <cstddef>
+#include <string>
+
+#include "actions/program_state.h"
+#include "console/console.h"
+#include "console/field_editor.h"
+#include "console/prompt_line.h"
+#include "lists/list_file.h"
+#include "lists/vocab_list.h"
+
+namespace lexibox {
+namespace {
+
+constexpr int WORD_COLUMN = 7;         // after "Word: "
+constexpr int DEFINITION_COLUMN = 13;  // after "Definition: "
+constexpr std::size_t MAX_NAME_LENGTH = 8;
+constexpr const char* LIST_SUFFIX = ".vcb";
+
+// Types entry `wordCount`: its heading row, its word and, unless the word is
+// blank, its definition. False for the stop entry.
+bool typeEntry(Console& console, VocabList& list) {
+  console.writeText("Vocab word", false);
+  console.writeNumber(list.wordCount, false);
+  console.writeText(" --Press Return on a blank line to stop.", true);
+  console.writeText("Word: ", false);
+  std::string& word = list.words[list.wordCount];
+  editField(console, word, WORD_COLUMN);
+  if (word.empty()) return false;
+  console.writeText("Definition: ", false);
+  editField(console, list.definitions[list.wordCount], DEFINITION_COLUMN);
+  return true;
+}
+
+// Entries until the stop entry; `wordCount` ends as the number of entries.
+// A full list ends the typing as a blank word would, since the stop entry
+// itself would need a position past the last one.
+void typeEntries(Console& console, VocabList& list) {
+  list.wordCount = 1;
+  for (;;) {
+    if (list.wordCount > MAX_WORDS) {
+      ++list.wordCount;
+      break;
+    }
+    const bool typed = typeEntry(console, list);
+    ++list.wordCount;
+    console.writeText(" ", true);
+    if (!typed) break;
+  }
+  list.wordCount -= 2;
+}
+
+// Asks for the list name until it is short enough; it goes straight into
+// `quizName`. False when the user gave no name.
+bool askListName(Console& console, ProgramState& state) {
+  do {
+    state.quizName = promptLine(console, "Filename to save under (8 characters max.): ");
+  } while (state.quizName.size() > MAX_NAME_LENGTH);
+  if (state.quizName.empty()) {
+    state.quizName = NO_QUIZ_LABEL;
+    return false;
+  }
+  state.quizName += LIST_SUFFIX;
+  return true;
+}
+
+}  // namespace
+
+void createQuiz(Console& console, ProgramState& state, VocabList& list) {
+  console.clearScreen();
+  console.writeText("Limit of 500 vocab words.", true);
+  for (int i = 0; i < 3; ++i) console.writeText("", true);
+  typeEntries(console, list);
+  if (list.wordCount == 0) return;
+  if (!askListName(console, state)) return;
+  list.comment = promptLine(console, "Type in a comment to attach: ");
+  state.errorPathArmed = true;
+  saveList(state.quizName, list);
+  state.quizReady = 1;
+}
+
+}  // namespace lexibox

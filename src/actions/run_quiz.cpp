@@ -1,0 +1,102 @@
+#include "actions/run_quiz.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "console/field_editor.h"
+#include "console/prompt_line.h"
+#include "lists/vocab_list.h"
+#include "quiz/draw_word.h"
+#include "quiz/random_generator.h"
+
+namespace lexibox {
+namespace {
+
+constexpr int ANSWER_COLUMN = 13;  // right after "Word======> "
+constexpr int LOW_TONE_HERTZ = 40;
+constexpr double LOW_TONE_TICKS = 18.2;  // about one second
+
+// The state of one run; nothing of it outlives the run.
+struct QuizRun {
+  AnsweredRight answeredRight{};  // word answered right in each slot, 0 while open
+  int rightCount = 0;             // right answers so far
+  int wrongCount = 0;             // wrong answers so far
+};
+
+void refuse(Console& console) {
+  console.writeText("You need to create or open a file first.", true);
+  console.pause(2);
+}
+
+// Rows 1 to 7 of a question, leaving the cursor where the answer field begins.
+void writeQuestion(Console& console, const VocabList& list, int remaining, int word) {
+  console.writeText("Comment: ", false);
+  console.writeText(list.comment, true);
+  console.writeText("", true);
+  console.writeText("", true);
+  console.writeText("Questions remaining:", false);
+  console.writeNumber(remaining, true);
+  console.writeText("", true);
+  console.writeText("Definition: ", false);
+  console.writeText(list.definitions[word], true);
+  console.writeText("Word======> ", false);
+}
+
+void waitForReturn(Console& console) {
+  promptLine(console, "Press RETURN...");
+}
+
+// Asks word `word` once; true when the answer was right.
+bool askWord(Console& console, const VocabList& list, int word, QuizRun& run) {
+  writeQuestion(console, list, list.wordCount - run.rightCount, word);
+  std::string answer;
+  editField(console, answer, ANSWER_COLUMN);
+  const bool right = answer == list.words[word];
+  if (right) {
+    console.writeText("Correct!", true);
+    ++run.rightCount;
+    console.bell();
+  } else {
+    ++run.wrongCount;
+    console.writeText("Sorry, the correct answer was: ", false);
+    console.writeText(list.words[word], true);
+    // Sounds on while the user reads the answer and presses Enter.
+    console.tone(LOW_TONE_HERTZ, LOW_TONE_TICKS);
+  }
+  waitForReturn(console);
+  return right;
+}
+
+void showSummary(Console& console, const QuizRun& run) {
+  console.clearScreen();
+  console.writeText("You have finished the quiz.", true);
+  console.writeText("You had", false);
+  console.writeNumber(run.wrongCount, false);
+  console.writeText("incorrect answer(s) out of", false);
+  console.writeNumber(run.rightCount, false);
+  console.writeText("questions.", true);
+  waitForReturn(console);
+}
+
+}  // namespace
+
+void runQuiz(Console& console, int quizReady, const VocabList& list, RandomGenerator& random) {
+  console.clearScreen();
+  QuizRun run;
+  if (quizReady == 0) {
+    refuse(console);
+    return;
+  }
+  const int slots = list.wordCount;
+  for (int slot = 1; slot <= slots;) {
+    const int word = drawWord(slot, run.answeredRight, slots, console.clock(), random);
+    if (askWord(console, list, word, run)) {
+      run.answeredRight[slot] = word;
+      ++slot;
+    }
+    console.clearScreen();
+  }
+  showSummary(console, run);
+}
+
+}  // namespace lexibox

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+
+namespace lexibox {
+
+// One key press in the PC keyboard model: an ordinary character is one
+// code-page-437 byte; an extended key is a zero byte followed by a scan code.
+// A key the program cannot name is an extended key with scan code 0.
+struct Key {
+  bool extended = false;  // true: `code` is a PC scan code
+  std::uint8_t code = 0;  // the character byte, or the scan code
+
+  static constexpr Key character(std::uint8_t byte) { return Key{false, byte}; }
+  static constexpr Key scan(std::uint8_t scanCode) { return Key{true, scanCode}; }
+  static constexpr Key unknown() { return Key{true, 0}; }
+
+  constexpr bool isCharacter(std::uint8_t byte) const { return !extended && code == byte; }
+  constexpr bool isScan(std::uint8_t scanCode) const { return extended && code == scanCode; }
+  friend constexpr bool operator==(Key, Key) = default;
+};
+
+// Bytes of ordinary keys that the editors treat specially.
+namespace chars {
+inline constexpr std::uint8_t CTRL_A = 1;
+inline constexpr std::uint8_t CTRL_B = 2;
+inline constexpr std::uint8_t CTRL_C = 3;
+inline constexpr std::uint8_t CTRL_E = 5;
+inline constexpr std::uint8_t CTRL_F = 6;
+inline constexpr std::uint8_t BELL = 7;
+inline constexpr std::uint8_t BACKSPACE = 8;   // also Ctrl+H
+inline constexpr std::uint8_t TAB = 9;         // also Ctrl+I
+inline constexpr std::uint8_t LINE_FEED = 10;  // Ctrl+J, Ctrl+Enter
+inline constexpr std::uint8_t CTRL_K = 11;
+inline constexpr std::uint8_t CTRL_N = 14;
+inline constexpr std::uint8_t ENTER = 13;  // also Ctrl+M
+inline constexpr std::uint8_t CTRL_R = 18;
+inline constexpr std::uint8_t CTRL_T = 20;
+inline constexpr std::uint8_t CTRL_U = 21;
+inline constexpr std::uint8_t ESC = 27;
+inline constexpr std::uint8_t CTRL_BACKSLASH = 28;
+inline constexpr std::uint8_t CTRL_RIGHT_BRACKET = 29;
+inline constexpr std::uint8_t SPACE = 32;
+inline constexpr std::uint8_t DOUBLE_QUOTE = 34;
+inline constexpr std::uint8_t COMMA = 44;
+}  // namespace chars
+
+// PC scan codes of the extended keys.
+namespace scans {
+inline constexpr std::uint8_t SHIFT_TAB = 15;
+inline constexpr std::uint8_t F1 = 59;  // F1..F10 are 59..68
+inline constexpr std::uint8_t F10 = 68;
+inline constexpr std::uint8_t HOME = 71;
+inline constexpr std::uint8_t UP = 72;
+inline constexpr std::uint8_t PAGE_UP = 73;
+inline constexpr std::uint8_t LEFT = 75;
+inline constexpr std::uint8_t RIGHT = 77;
+inline constexpr std::uint8_t END = 79;
+inline constexpr std::uint8_t DOWN = 80;
+inline constexpr std::uint8_t PAGE_DOWN = 81;
+inline constexpr std::uint8_t INSERT = 82;
+inline constexpr std::uint8_t DELETE = 83;
+inline constexpr std::uint8_t SHIFT_F1 = 84;  // Shift+F1..F10 are 84..93
+inline constexpr std::uint8_t CTRL_F1 = 94;   // Ctrl+F1..F10 are 94..103
+inline constexpr std::uint8_t ALT_F1 = 104;   // Alt+F1..F10 are 104..113
+inline constexpr std::uint8_t CTRL_LEFT = 115;
+inline constexpr std::uint8_t CTRL_RIGHT = 116;
+inline constexpr std::uint8_t CTRL_END = 117;
+inline constexpr std::uint8_t CTRL_PAGE_DOWN = 118;
+inline constexpr std::uint8_t CTRL_HOME = 119;
+inline constexpr std::uint8_t ALT_1 = 120;  // Alt+1..Alt+9, Alt+0 are 120..129
+inline constexpr std::uint8_t CTRL_PAGE_UP = 132;
+inline constexpr std::uint8_t F11 = 133;
+inline constexpr std::uint8_t F12 = 134;
+inline constexpr std::uint8_t SHIFT_F11 = 135;
+inline constexpr std::uint8_t SHIFT_F12 = 136;
+inline constexpr std::uint8_t CTRL_F11 = 137;
+inline constexpr std::uint8_t CTRL_F12 = 138;
+inline constexpr std::uint8_t ALT_F11 = 139;
+inline constexpr std::uint8_t ALT_F12 = 140;
+inline constexpr std::uint8_t CTRL_UP = 141;
+inline constexpr std::uint8_t CTRL_INSERT = 146;
+inline constexpr std::uint8_t CTRL_DELETE = 147;
+inline constexpr std::uint8_t CTRL_DOWN = 145;
+inline constexpr std::uint8_t ALT_HOME = 151;
+inline constexpr std::uint8_t ALT_UP = 152;
+inline constexpr std::uint8_t ALT_PAGE_UP = 153;
+inline constexpr std::uint8_t ALT_LEFT = 155;
+inline constexpr std::uint8_t ALT_RIGHT = 157;
+inline constexpr std::uint8_t ALT_END = 159;
+inline constexpr std::uint8_t ALT_DOWN = 160;
+inline constexpr std::uint8_t ALT_PAGE_DOWN = 161;
+inline constexpr std::uint8_t ALT_INSERT = 162;
+inline constexpr std::uint8_t ALT_DELETE = 163;
+// Alt+letter: the scan code of the letter's key (Alt+Q 16 .. Alt+P 25,
+// Alt+A 30 .. Alt+L 38, Alt+Z 44 .. Alt+M 50); see altLetterScan().
+}  // namespace scans
+
+}  // namespace lexibox

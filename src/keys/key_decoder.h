@@ -1,0 +1,74 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "keys/key.h"
+#include "keys/key_sequence_table.h"
+
+namespace lexibox {
+
+// The scan code that Alt gives together with a letter (either case) or a
+// digit, as the PC keyboard reports it; nothing for any other character.
+std::optional<std::uint8_t> altLetterScan(std::uint8_t character);
+
+// Turns the bytes a terminal sends into keys of the PC key model. It is pure:
+// the caller feeds the bytes it read and tells it how much time has passed
+// since the last one, so that a lone Esc, or a sequence cut short, is
+// resolved once the terminal has been silent long enough.
+class KeyDecoder {
+ public:
+  // How long the terminal must stay silent after a byte that may begin a
+  // longer sequence before that byte is taken on its own.
+  static constexpr std::chrono::milliseconds ESCAPE_DELAY{25};
+  // A control sequence longer than this is given up as an unknown key.
+  static constexpr std::size_t LONGEST_SEQUENCE = 32;
+
+  // A decoder that knows the xterm-like, Linux console and rxvt sequences.
+  KeyDecoder();
+
+  // Teaches one more sequence (the terminal's own, from its description),
+  // replacing a built-in one. Only sequences of two or more bytes that begin
+  // with Esc are taken; returns whether this one was.
+  bool addSequence(std::string_view bytes, Key key);
+
+  // Takes one byte received from the terminal.
+  void feed(std::uint8_t byte);
+
+  // Tells the decoder that `sinceLastByte` has passed since the last byte
+  // fed; once that reaches ESCAPE_DELAY, held bytes are resolved.
+  void elapsed(std::chrono::milliseconds sinceLastByte);
+
+  // The next decoded key, used up; nothing when none is ready.
+  std::optional<Key> nextKey();
+
+  // Whether a decoded key is ready.
+  bool hasKey() const { return !keys_.empty(); }
+
+  // Whether bytes are held back, waiting for the rest of a sequence.
+  bool waiting() const { return !pending_.empty(); }
+
+  // Drops the ready keys and the held bytes.
+  void clear();
+
+ private:
+  void process();
+  bool step();
+  bool stepEscape();
+  bool stepControlSequence();
+  bool stepUtf8();
+  bool emitLongestKnownPrefix();
+  void resolveShortEscape();
+  void forceOne();
+  void emit(Key key, std::size_t consumed);
+
+  KeySequenceTable table_;
+  std::string pending_;
+  std::deque<Key> keys_;
+};
+
+}  // namespace lexibox

@@ -1,0 +1,46 @@
+#include "lists/file_byte_source.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "lists/file_error.h"
+
+namespace lexibox {
+
+// Without O_NONBLOCK a FIFO named like a list file would block the open
+// forever; a regular file ignores the flag.
+FileByteSource::FileByteSource(const std::string& fileName)
+    : fd_(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+  if (fd_ < 0) throw FileError("cannot open the list file");
+  struct stat status {};
+  if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd_);
+    throw FileError("not a regular file");
+  }
+  size_ = static_cast<std::size_t>(status.st_size);
+}
+
+FileByteSource::~FileByteSource() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t FileByteSource::read(char* buffer, std::size_t capacity) {
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer, capacity);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) throw FileError("cannot read the list file");
+  }
+}
+
+// The descriptor is gone after close() whatever it reports, so it is never
+// closed twice; an interrupted close has closed it too.
+void FileByteSource::close() {
+  const int fd = fd_;
+  fd_ = -1;
+  if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) throw FileError("cannot close the list file");
+}
+
+}  // namespace lexibox

@@ -1,0 +1,73 @@
+#include "support/pty/menu_screen.h"
+
+namespace lexibox::e2e {
+
+std::vector<std::string> menuRows(std::string_view quizName) {
+  return {"LEXIBOX v1.1",
+          "",
+          "(O)pen a quiz",
+          "(C)reate a new quiz",
+          "(Q)uiz yourself on the list",
+          "(E)xit the program",
+          "",
+          "Quiz in memory: " + std::string(quizName),
+          "",
+          std::string(CHOICE_PROMPT)};
+}
+
+std::string promptRow(std::string_view typed) {
+  return withoutTrailingBlanks(std::string(CHOICE_PROMPT) + std::string(typed));
+}
+
+bool rowsAre(const PtySession& session, int first, const std::vector<std::string>& rows) {
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    if (session.rowText(first + static_cast<int>(index)) != withoutTrailingBlanks(rows[index])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+testing::AssertionResult waitForMenu(PtySession& session, std::string_view quizName,
+                                     std::chrono::milliseconds timeout) {
+  const std::vector<std::string> rows = menuRows(quizName);
+  const int promptColumn = static_cast<int>(CHOICE_PROMPT.size()) + 1;
+  return session.waitUntil(
+      "the menu with \"" + std::string(quizName) + "\" and the cursor after its prompt",
+      [&] {
+        const int height = session.terminal().rows();
+        for (int row = static_cast<int>(rows.size()) + 1; row <= height; ++row) {
+          if (!session.rowText(row).empty()) return false;
+        }
+        return rowsAre(session, 1, rows) &&
+               session.terminal().cursor() == CursorPosition{10, promptColumn};
+      },
+      timeout);
+}
+
+namespace {
+
+// Waits until the screen shows `text` anywhere.
+testing::AssertionResult waitForText(PtySession& session, const std::string& text) {
+  return session.waitUntil(
+      text, [&] { return session.snapshot().dump().find(text) != std::string::npos; });
+}
+
+}  // namespace
+
+testing::AssertionResult openListFromMenu(PtySession& session, std::string_view listName,
+                                          std::string_view comment) {
+  if (auto menu = waitForMenu(session); !menu) return menu;
+  session.type("o\r");
+  if (auto r = waitForText(session, "Press Return to see a directory of quizzes:"); !r) return r;
+  session.type("\r");
+  if (auto r = waitForText(session, "Type C to see the list again"); !r) return r;
+  session.type("\r");
+  if (auto r = waitForText(session, "File to load"); !r) return r;
+  session.type(std::string(listName) + "\r");
+  if (auto r = waitForText(session, "=====> " + std::string(comment)); !r) return r;
+  session.type("y\r");
+  return waitForMenu(session, std::string(listName) + ".vcb");
+}
+
+}  // namespace lexibox::e2e

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/pty/pty_session.h"
+
+namespace lexibox::e2e {
+
+inline constexpr std::string_view CHOICE_PROMPT = "Your choice ==> ";
+inline constexpr std::string_view NO_QUIZ = "< N O N E >";
+
+// Rows 1 to 10 of the main menu, waiting for a choice, with `quizName` in memory.
+std::vector<std::string> menuRows(std::string_view quizName = NO_QUIZ);
+
+// Waits until rows 1 to 10 show the menu and the cursor stands after its
+// prompt, and the rows below are empty.
+testing::AssertionResult waitForMenu(
+    PtySession& session, std::string_view quizName = NO_QUIZ,
+    std::chrono::milliseconds timeout = PtySession::DEFAULT_TIMEOUT);
+
+// Row 10 of the menu as it shows with `typed` after the prompt.
+std::string promptRow(std::string_view typed = "");
+
+// From the menu with no list named, opens `listName` through "O": the
+// listing, the name, the preview showing `comment`, "y", and the menu back
+// with the file's name in memory.
+testing::AssertionResult openListFromMenu(PtySession& session, std::string_view listName,
+                                          std::string_view comment);
+
+// True when the rows of `session` from `first` on show `rows`, in order.
+bool rowsAre(const PtySession& session, int first, const std::vector<std::string>& rows);
+
+}  // namespace lexibox::e2e

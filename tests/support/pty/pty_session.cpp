@@ -1,0 +1,371 @@
+#include "support/pty/pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace lexibox::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Longer than the program's escape timeout, with room for a busy machine.
+constexpr milliseconds LONE_ESCAPE_GAP{120};
+constexpr milliseconds INPUT_TIMEOUT{2000};
+
+// Variables of the test's own environment that would change what the child
+// sees of its terminal or locale.
+bool inheritedVariableMatters(std::string_view entry) {
+  const std::string_view name = entry.substr(0, entry.find('='));
+  return name == "TERM" || name == "LANG" || name == "LANGUAGE" || name == "COLUMNS" ||
+         name == "LINES" || name == "TERMINFO" || name.starts_with("LC_");
+}
+
+std::vector<std::string> childEnvironment(const SessionOptions& options) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!inheritedVariableMatters(*entry)) entries.emplace_back(*entry);
+  }
+  std::vector<std::pair<std::string, std::string>> settings{{"TERM", options.term},
+                                                            {"LANG", options.lang}};
+  settings.insert(settings.end(), options.environment.begin(), options.environment.end());
+  for (const auto& [name, value] : settings) {
+    std::erase_if(entries, [&](const std::string& entry) { return entry.starts_with(name + "="); });
+    entries.push_back(name + "=" + value);
+  }
+  return entries;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+std::filesystem::path makeTemporaryDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "lexibox-e2e-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+void setCloseOnExec(int fd) {
+  fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
+}
+
+// Runs in the forked child: nothing here may return.
+[[noreturn]] void execChild(int master, int slave, const std::filesystem::path& directory,
+                            char** argv, char** envp) {
+  close(master);
+  login_tty(slave);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGWINCH, SIGCHLD}) {
+    ::signal(signal, SIG_DFL);
+  }
+  if (chdir(directory.c_str()) == 0) execvpe(argv[0], argv, envp);
+  const char* reason = std::strerror(errno);
+  [[maybe_unused]] auto ignored = ::write(STDERR_FILENO, reason, std::strlen(reason));
+  _exit(127);
+}
+
+std::string describeStatus(const std::optional<int>& status) {
+  if (!status) return "running";
+  if (WIFEXITED(*status)) return "exited with status " + std::to_string(WEXITSTATUS(*status));
+  if (WIFSIGNALED(*status)) return "killed by signal " + std::to_string(WTERMSIG(*status));
+  return "stopped";
+}
+
+}  // namespace
+
+PtySession::PtySession(SessionOptions options) {
+  start(options);
+}
+
+void PtySession::start(const SessionOptions& options) {
+  directory_ = options.directory;
+  if (directory_.empty()) {
+    directory_ = makeTemporaryDirectory();
+    ownsDirectory_ = true;
+  }
+  winsize size{static_cast<unsigned short>(options.rows),
+               static_cast<unsigned short>(options.columns), 0, 0};
+  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
+    throw std::runtime_error("openpty failed");
+  }
+  setCloseOnExec(master_);
+  setCloseOnExec(slave_);
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  tcgetattr(slave_, &modesAtStart_);
+  terminal_ = std::make_unique<VirtualTerminal>(
+      options.rows, options.columns, [this](std::string_view reply) { writeToTerminal(reply); });
+
+  std::vector<std::string> command = options.command;
+  if (command.empty()) command.emplace_back(LEXIBOX_BINARY);
+  std::vector<std::string> environment = childEnvironment(options);
+  std::vector<char*> argv = pointersTo(command);
+  std::vector<char*> envp = pointersTo(environment);
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) execChild(master_, slave_, directory_, argv.data(), envp.data());
+}
+
+PtySession::~PtySession() {
+  if (pid_ > 0 && !waitStatus_) {
+    // The child leads its own process group: take anything it started along.
+    kill(-pid_, SIGKILL);
+    kill(pid_, SIGKILL);
+    reap(0);
+  }
+  if (master_ >= 0) close(master_);
+  if (slave_ >= 0) close(slave_);
+  if (ownsDirectory_) {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+}
+
+void PtySession::type(std::string_view bytes) {
+  const auto deadline = Clock::now() + INPUT_TIMEOUT;
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(master_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && errno != EAGAIN && errno != EINTR) {
+      ADD_FAILURE() << "writing to the terminal failed: " << std::strerror(errno);
+      return;
+    } else if (Clock::now() > deadline) {
+      ADD_FAILURE() << "the child takes no more input\n" << describe();
+      return;
+    } else {
+      pump(milliseconds{10});
+    }
+  }
+  pump(milliseconds{0});
+}
+
+void PtySession::press(KeyName key) {
+  type(keySequence(key));
+  if (key == KeyName::Escape) readFor(LONE_ESCAPE_GAP);
+}
+
+void PtySession::perform(const std::vector<Input>& steps) {
+  for (const Input& step : steps) {
+    if (const auto* text = std::get_if<std::string>(&step)) {
+      type(*text);
+    } else {
+      press(std::get<KeyName>(step));
+    }
+  }
+}
+
+void PtySession::readFor(milliseconds duration) {
+  const auto end = Clock::now() + duration;
+  for (auto now = Clock::now(); now < end; now = Clock::now()) {
+    pump(std::chrono::duration_cast<milliseconds>(end - now));
+  }
+}
+
+// Replies of the terminal are written while libvterm is busy, so this must not read output.
+void PtySession::writeToTerminal(std::string_view bytes) {
+  const auto deadline = Clock::now() + INPUT_TIMEOUT;
+  while (!bytes.empty() && Clock::now() < deadline) {
+    const ssize_t written = ::write(master_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && errno != EAGAIN && errno != EINTR) {
+      return;
+    } else {
+      pollfd ready{master_, POLLOUT, 0};
+      poll(&ready, 1, 10);
+    }
+  }
+}
+
+bool PtySession::pump(milliseconds timeout) {
+  bool received = false;
+  pollfd ready{master_, POLLIN, 0};
+  int waitMs = static_cast<int>(timeout.count());
+  while (poll(&ready, 1, waitMs) > 0 && (ready.revents & POLLIN) != 0) {
+    char buffer[4096];
+    const ssize_t count = ::read(master_, buffer, sizeof buffer);
+    if (count <= 0) break;
+    bytesReceived_ += static_cast<std::size_t>(count);
+    terminal_->write(std::string_view(buffer, static_cast<std::size_t>(count)));
+    received = true;
+    waitMs = 0;
+  }
+  if (!waitStatus_) reap(WNOHANG);
+  return received;
+}
+
+void PtySession::reap(int flags) {
+  int status = 0;
+  pid_t result;
+  do {
+    result = waitpid(pid_, &status, flags);
+  } while (result < 0 && errno == EINTR);
+  if (result == pid_) waitStatus_ = status;
+}
+
+testing::AssertionResult PtySession::waitUntil(std::string_view what,
+                                               const std::function<bool()>& condition,
+                                               milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  pump(milliseconds{0});
+  for (;;) {
+    if (condition()) return testing::AssertionSuccess();
+    const auto now = Clock::now();
+    if (now >= deadline) break;
+    const bool received =
+        pump(std::min(milliseconds{20}, std::chrono::duration_cast<milliseconds>(deadline - now)));
+    // Once the child is gone and its output is read, nothing can change any more.
+    if (!received && waitStatus_ && !condition()) {
+      return testing::AssertionFailure() << "the child ended before " << what << "\n" << describe();
+    }
+  }
+  return testing::AssertionFailure()
+         << "timed out after " << timeout.count() << " ms waiting for " << what << "\n"
+         << describe();
+}
+
+testing::AssertionResult PtySession::waitForRow(int row, std::string_view text,
+                                                milliseconds timeout) {
+  std::ostringstream what;
+  what << "row " << row << " to be \"" << text << "\"";
+  const std::string expected = withoutTrailingBlanks(text);
+  return waitUntil(
+      what.str(), [&] { return rowText(row) == expected; }, timeout);
+}
+
+testing::AssertionResult PtySession::waitForRowContaining(int row, std::string_view text,
+                                                          milliseconds timeout) {
+  std::ostringstream what;
+  what << "row " << row << " to contain \"" << text << "\"";
+  return waitUntil(
+      what.str(), [&] { return rowText(row).find(text) != std::string::npos; }, timeout);
+}
+
+testing::AssertionResult PtySession::waitForCursor(int row, int column, milliseconds timeout) {
+  std::ostringstream what;
+  what << "the cursor at row " << row << ", column " << column;
+  return waitUntil(
+      what.str(),
+      [&] {
+        return terminal_->cursor() == CursorPosition{row, column};
+      },
+      timeout);
+}
+
+testing::AssertionResult PtySession::waitForExit(milliseconds timeout) {
+  testing::AssertionResult result = waitUntil(
+      "the child to end", [&] { return !running(); }, timeout);
+  while (pump(milliseconds{0})) {
+  }
+  return result;
+}
+
+void PtySession::settle(milliseconds quiet, milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (Clock::now() < deadline && pump(quiet)) {
+  }
+}
+
+std::string PtySession::describe() const {
+  std::ostringstream out;
+  out << terminal_->snapshot().dump() << "child " << pid_ << ": " << describeStatus(waitStatus_)
+      << "; " << bytesReceived_ << " bytes received"
+      << (terminal_->altScreenActive() ? "; alternate screen" : "") << "\n";
+  return out.str();
+}
+
+bool PtySession::running() {
+  if (!waitStatus_) reap(WNOHANG);
+  return !waitStatus_;
+}
+
+std::optional<int> PtySession::exitCode() const {
+  if (!waitStatus_ || !WIFEXITED(*waitStatus_)) return std::nullopt;
+  return WEXITSTATUS(*waitStatus_);
+}
+
+void PtySession::sendSignal(int signal) const {
+  if (!waitStatus_) kill(pid_, signal);
+}
+
+// Setting the size on the master makes the kernel send SIGWINCH to the
+// child's foreground process group, as a terminal emulator's resize does.
+void PtySession::resize(int rows, int columns) {
+  winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+  ioctl(master_, TIOCSWINSZ, &size);
+  terminal_->resize(rows, columns);
+}
+
+long PtySession::cpuTicks() const {
+  std::ifstream file("/proc/" + std::to_string(pid_) + "/stat");
+  const std::string stat{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::size_t nameEnd = stat.rfind(')');
+  if (nameEnd == std::string::npos) throw std::runtime_error("no /proc stat for the child");
+  std::istringstream fields(stat.substr(nameEnd + 1));
+  std::vector<std::string> values{std::istream_iterator<std::string>(fields),
+                                  std::istream_iterator<std::string>()};
+  constexpr std::size_t UTIME = 11;  // fields 14 and 15, counted after the name
+  if (values.size() <= UTIME + 1) throw std::runtime_error("short /proc stat for the child");
+  return std::stol(values[UTIME]) + std::stol(values[UTIME + 1]);
+}
+
+termios PtySession::currentModes() const {
+  termios modes{};
+  tcgetattr(slave_, &modes);
+  return modes;
+}
+
+void PtySession::writeFile(const std::string& name, std::string_view bytes) const {
+  std::ofstream file(directory_ / name, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!file) throw std::runtime_error("cannot write " + (directory_ / name).string());
+}
+
+std::string PtySession::readFile(const std::string& name) const {
+  std::ifstream file(directory_ / name, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot read " + (directory_ / name).string());
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+testing::AssertionResult sameModes(const termios& expected, const termios& actual) {
+  std::ostringstream differences;
+  auto compare = [&](const char* name, unsigned long want, unsigned long got) {
+    if (want != got)
+      differences << name << " 0x" << std::hex << want << " became 0x" << got << "; ";
+  };
+  compare("c_iflag", expected.c_iflag, actual.c_iflag);
+  compare("c_oflag", expected.c_oflag, actual.c_oflag);
+  compare("c_cflag", expected.c_cflag, actual.c_cflag);
+  compare("c_lflag", expected.c_lflag, actual.c_lflag);
+  for (std::size_t index = 0; index < NCCS; ++index) {
+    compare(("c_cc[" + std::to_string(index) + "]").c_str(), expected.c_cc[index],
+            actual.c_cc[index]);
+  }
+  if (differences.str().empty()) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "terminal modes differ: " << differences.str();
+}
+
+}  // namespace lexibox::e2e

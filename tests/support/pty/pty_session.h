@@ -1,0 +1,133 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "support/pty/key_sequences.h"
+#include "support/pty/screen_snapshot.h"
+#include "support/pty/virtual_terminal.h"
+
+namespace lexibox::e2e {
+
+// One step of typing: bytes as they are, or a named key.
+using Input = std::variant<std::string, KeyName>;
+
+// How to start a session; the defaults are the program in a fresh directory
+// on an 80x25 xterm under a UTF-8 locale.
+struct SessionOptions {
+  std::vector<std::string> command;  // empty: the built program, without arguments
+  std::filesystem::path directory;   // empty: a fresh temporary directory, removed at the end
+  int rows = 25;
+  int columns = 80;
+  std::string term = "xterm-256color";
+  std::string lang = "C.UTF-8";
+  // Further variables, set last (LD_PRELOAD and FAKETIME, ALSA_CONFIG_PATH, ...).
+  std::vector<std::pair<std::string, std::string>> environment;
+};
+
+// A program running in a pseudo-terminal whose screen is read through a
+// VirtualTerminal. Output is read only while the session types or waits, so
+// every check sees the screen as of the last wait. The child is killed when
+// the session ends.
+class PtySession {
+ public:
+  // Generous, because a loaded machine or a sanitizer build can be slow; a wait
+  // that succeeds returns as soon as its condition holds.
+  static constexpr std::chrono::milliseconds DEFAULT_TIMEOUT{20000};
+
+  explicit PtySession(SessionOptions options = {});
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Sends bytes as they are: plain text, UTF-8, or any escape sequence.
+  void type(std::string_view bytes);
+  // Sends the xterm sequence of `key`; after a lone Esc it waits long enough
+  // for the program to take it as Esc and not as the start of a sequence.
+  void press(KeyName key);
+  // Types each step in order.
+  void perform(const std::vector<Input>& steps);
+
+  // Each reads the child's output until the condition holds; on timeout the
+  // failure carries the whole screen. Rows are compared as shown, without
+  // trailing blanks on either side.
+  testing::AssertionResult waitUntil(std::string_view what, const std::function<bool()>& condition,
+                                     std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+  testing::AssertionResult waitForRow(int row, std::string_view text,
+                                      std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+  testing::AssertionResult waitForRowContaining(
+      int row, std::string_view text, std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+  testing::AssertionResult waitForCursor(int row, int column,
+                                         std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+  testing::AssertionResult waitForExit(std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+  // Reads output for the whole of `duration` while the child runs on.
+  void readFor(std::chrono::milliseconds duration);
+  // Reads output until none has arrived for `quiet` (at most `timeout` in all).
+  void settle(std::chrono::milliseconds quiet = std::chrono::milliseconds{150},
+              std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+
+  const VirtualTerminal& terminal() const { return *terminal_; }
+  std::string rowText(int row) const { return terminal_->rowText(row); }
+  ScreenSnapshot snapshot() const { return terminal_->snapshot(); }
+  // The screen, the cursor and the child's state, for failure messages.
+  std::string describe() const;
+  std::size_t bytesReceived() const { return bytesReceived_; }
+
+  pid_t pid() const { return pid_; }
+  // True until the child has been seen to end.
+  bool running();
+  // The raw waitpid status once the child has ended.
+  std::optional<int> waitStatus() const { return waitStatus_; }
+  // The exit status once the child has ended by itself.
+  std::optional<int> exitCode() const;
+  void sendSignal(int signal) const;
+  // Gives the terminal a new size; the kernel then sends SIGWINCH to the child.
+  void resize(int rows, int columns);
+  // User plus system time of the child so far, in clock ticks.
+  long cpuTicks() const;
+
+  // The terminal modes before the child started, and as they are now.
+  const termios& modesAtStart() const { return modesAtStart_; }
+  termios currentModes() const;
+
+  const std::filesystem::path& directory() const { return directory_; }
+  // Writes `bytes` exactly into the file `name` of the session's directory.
+  void writeFile(const std::string& name, std::string_view bytes) const;
+  // The exact bytes of the file `name` of the session's directory; throws if it is missing.
+  std::string readFile(const std::string& name) const;
+
+ private:
+  void start(const SessionOptions& options);
+  // Reads what is available, waiting at most `timeout` for the first byte.
+  bool pump(std::chrono::milliseconds timeout);
+  void reap(int flags);
+  void writeToTerminal(std::string_view bytes);
+
+  std::filesystem::path directory_;
+  bool ownsDirectory_ = false;
+  int master_ = -1;
+  int slave_ = -1;  // kept open so that the modes can be read after the child is gone
+  pid_t pid_ = -1;
+  std::optional<int> waitStatus_;
+  termios modesAtStart_{};
+  std::size_t bytesReceived_ = 0;
+  std::unique_ptr<VirtualTerminal> terminal_;
+};
+
+// Equal when the flags and control characters of both agree; otherwise names what differs.
+testing::AssertionResult sameModes(const termios& expected, const termios& actual);
+
+}  // namespace lexibox::e2e

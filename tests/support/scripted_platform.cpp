@@ -1,0 +1,114 @@
+#include "support/scripted_platform.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace lexibox {
+
+void ScriptedPlatform::type(Key key) {
+  scriptEnd_ = std::max(scriptEnd_, now_);
+  keys_.push_back({scriptEnd_, key, std::nullopt});
+}
+
+void ScriptedPlatform::typeFailure(std::string message) {
+  scriptEnd_ = std::max(scriptEnd_, now_);
+  keys_.push_back({scriptEnd_, Key::unknown(), std::move(message)});
+}
+
+void ScriptedPlatform::type(std::string_view characters) {
+  for (char c : characters) type(Key::character(static_cast<std::uint8_t>(c)));
+}
+
+void ScriptedPlatform::typeScan(std::uint8_t scanCode) {
+  type(Key::scan(scanCode));
+}
+
+void ScriptedPlatform::typeAfter(std::chrono::nanoseconds delay, Key key) {
+  scriptEnd_ = std::max(scriptEnd_, now_) + delay;
+  keys_.push_back({scriptEnd_, key, std::nullopt});
+}
+
+void ScriptedPlatform::setRunningTimeOfDay(TimeOfDay time) {
+  timeOfDay_ = time;
+  runningFrom_ = time;
+}
+
+std::vector<SoundEvent> ScriptedPlatform::tones() const {
+  std::vector<SoundEvent> result;
+  std::copy_if(sounds_.begin(), sounds_.end(), std::back_inserter(result),
+               [](const SoundEvent& e) { return e.kind == SoundEvent::Kind::Tone; });
+  return result;
+}
+
+void ScriptedPlatform::present(const Screen& screen) {
+  ++presentCount_;
+  lastFrame_ = screen;
+  if (recordFrames_) frames_.push_back(screen);
+}
+
+bool ScriptedPlatform::keyAvailable() const {
+  return !keys_.empty() && keys_.front().availableAt <= now_;
+}
+
+void ScriptedPlatform::noteIdle(std::chrono::nanoseconds waited) {
+  idle_ += waited;
+  if (idle_ > IDLE_LIMIT)
+    throw ScriptExhausted{"the program waited for a key the script never typed"};
+}
+
+std::optional<Key> ScriptedPlatform::pollKey() {
+  if (!keyAvailable()) return std::nullopt;
+  ScriptedKey next = std::move(keys_.front());
+  keys_.pop_front();
+  if (next.failure) throw std::runtime_error(*next.failure);
+  const Key key = next.key;
+  idle_ = {};
+  return key;
+}
+
+bool ScriptedPlatform::waitForKey(std::chrono::milliseconds timeout) {
+  if (keyAvailable()) return true;
+  const auto deadline = now_ + timeout;
+  if (!keys_.empty() && keys_.front().availableAt <= deadline) {
+    now_ = keys_.front().availableAt;
+    return true;
+  }
+  now_ = deadline;
+  noteIdle(timeout);
+  return false;
+}
+
+Key ScriptedPlatform::readKey() {
+  if (keys_.empty()) throw ScriptExhausted{"the program read a key the script never typed"};
+  now_ = std::max(now_, keys_.front().availableAt);
+  return *pollKey();
+}
+
+void ScriptedPlatform::discardPendingKeys() {
+  ++discardCount_;
+  while (keyAvailable()) keys_.pop_front();
+}
+
+void ScriptedPlatform::ringBell() {
+  sounds_.push_back({SoundEvent::Kind::Bell, now_, 0, {}});
+}
+
+void ScriptedPlatform::sleepFor(std::chrono::nanoseconds duration) {
+  if (duration > std::chrono::nanoseconds::zero()) now_ += duration;
+}
+
+TimeOfDay ScriptedPlatform::timeOfDay() {
+  if (!runningFrom_) return timeOfDay_;
+  const auto start =
+      runningFrom_->hundredths +
+      100LL * (runningFrom_->seconds + 60LL * (runningFrom_->minutes + 60LL * runningFrom_->hours));
+  const auto total = (start + now_.count() / 10'000'000) % (24LL * 3600 * 100);
+  return TimeOfDay{static_cast<int>(total / 360000), static_cast<int>(total / 6000 % 60),
+                   static_cast<int>(total / 100 % 60), static_cast<int>(total % 100)};
+}
+
+void ScriptedPlatform::play(int hertz, std::chrono::nanoseconds duration) {
+  sounds_.push_back({SoundEvent::Kind::Tone, now_, hertz, duration});
+}
+
+}  // namespace lexibox
