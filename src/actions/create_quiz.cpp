@@ -8,6 +8,7 @@
 #include "console/field_editor.h"
 #include "console/prompt_line.h"
 #include "lists/list_file.h"
+#include "lists/list_file_name.h"
 #include "lists/vocab_list.h"
 
 namespace lexibox {
@@ -15,8 +16,6 @@ namespace {
 
 constexpr int WORD_COLUMN = 7;         // after "Word: "
 constexpr int DEFINITION_COLUMN = 13;  // after "Definition: "
-constexpr std::size_t MAX_NAME_LENGTH = 8;
-constexpr const char* LIST_SUFFIX = ".vcb";
 
 // Types entry `wordCount`: its heading row, its word and, unless the word is
 // blank, its definition. False for the stop entry.
@@ -55,13 +54,15 @@ void typeEntries(Console& console, VocabList& list) {
 // `quizName`. False when the user gave no name.
 bool askListName(Console& console, ProgramState& state) {
   do {
-    state.quizName = promptLine(console, "Filename to save under (8 characters max.): ");
-  } while (state.quizName.size() > MAX_NAME_LENGTH);
+    state.quizName =
+        promptLine(console, "Filename to save under (" + std::to_string(MAX_LIST_NAME_LENGTH) +
+                                " characters max.): ");
+  } while (state.quizName.size() > MAX_LIST_NAME_LENGTH);
   if (state.quizName.empty()) {
     state.quizName = NO_QUIZ_LABEL;
     return false;
   }
-  state.quizName += LIST_SUFFIX;
+  state.quizName = listFileName(state.quizName);
   return true;
 }
 
@@ -69,7 +70,7 @@ bool askListName(Console& console, ProgramState& state) {
 
 void createQuiz(Console& console, ProgramState& state, VocabList& list) {
   console.clearScreen();
-  console.writeText("Limit of 500 vocab words.", true);
+  console.writeText("Limit of " + std::to_string(MAX_WORDS) + " vocab words.", true);
   for (int i = 0; i < 3; ++i) console.writeText("", true);
   typeEntries(console, list);
   if (list.wordCount == 0) return;

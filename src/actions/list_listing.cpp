@@ -4,12 +4,12 @@
 #include <string>
 
 #include "console/console.h"
+#include "lists/list_file_name.h"
 #include "platform/list_files.h"
 
 namespace lexibox {
 namespace {
 
-constexpr std::string_view LIST_FILE_SUFFIX = ".vcb";
 constexpr std::string_view PAGE_PROMPT = "Press any key to continue . . .";
 constexpr std::string_view NO_FILES = "No quiz files in this directory";
 

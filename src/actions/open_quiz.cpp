@@ -1,5 +1,6 @@
 #include "actions/open_quiz.h"
 
+#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -8,12 +9,11 @@
 #include "console/console.h"
 #include "console/prompt_line.h"
 #include "lists/list_file.h"
+#include "lists/list_file_name.h"
 #include "lists/vocab_list.h"
 
 namespace lexibox {
 namespace {
-
-constexpr std::size_t MAX_LIST_NAME = 8;
 
 void writeEmptyLine(Console& console) {
   console.writeText("", true);
@@ -29,10 +29,20 @@ void showListingUntilDone(Console& console) {
   } while (answer == "C" || answer == "c");
 }
 
+// The suffix as the prompt names it: in capitals.
+std::string shownSuffix() {
+  std::string suffix(LIST_FILE_SUFFIX);
+  for (char& letter : suffix)
+    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  return suffix;
+}
+
 std::string askListName(Console& console) {
+  const std::string prompt = "File to load (" + std::to_string(MAX_LIST_NAME_LENGTH) +
+                             " characters max, leave off " + shownSuffix() + "): ";
   for (;;) {
-    std::string name = promptLine(console, "File to load (8 characters max, leave off .VCB): ");
-    if (name.size() <= MAX_LIST_NAME) return name;
+    std::string name = promptLine(console, prompt);
+    if (name.size() <= MAX_LIST_NAME_LENGTH) return name;
   }
 }
 
@@ -81,7 +91,7 @@ void openQuiz(Console& console, ProgramState& state, VocabList& list) {
   if (listName.empty()) {
     state.quizName = NO_QUIZ_LABEL;
   } else {
-    previewAndLoad(console, state, list, listName + ".vcb");
+    previewAndLoad(console, state, list, listFileName(listName));
   }
   console.clearScreen();
 }

@@ -7,13 +7,11 @@
 #include "app/main_menu.h"
 #include "console/console.h"
 #include "console/program_end.h"
-#include "platform/curses_terminal.h"
 #include "platform/alsa_speaker.h"
+#include "platform/curses_terminal.h"
 #include "platform/system_clock.h"
 
 namespace {
-
-constexpr int FAILURE_STATUS = 1;
 
 // Runs the program on the real terminal; the terminal is given back when
 // this returns or throws.
@@ -34,7 +32,7 @@ void reportFailure(const std::string& what) {
 int main() {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     reportFailure("needs a terminal (standard input and output must be a tty)");
-    return FAILURE_STATUS;
+    return lexibox::FAILURE_STATUS;
   }
   // Each handler runs after run() has unwound, so the terminal is already
   // back in its own state when the message is written.
@@ -47,5 +45,5 @@ int main() {
   } catch (...) {
     reportFailure("unexpected failure");
   }
-  return FAILURE_STATUS;
+  return lexibox::FAILURE_STATUS;
 }

@@ -19,9 +19,6 @@
 namespace lexibox {
 namespace {
 
-// Exit status of a program that had to end on an internal failure.
-constexpr int FAILURE_STATUS = 1;
-
 // Everything that lives for the whole run.
 struct Session {
   ProgramState state;

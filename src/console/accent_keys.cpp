@@ -2,23 +2,23 @@
 
 #include <algorithm>
 
-#include "keys/key.h"
+#include "keys/function_keys.h"
 
 namespace lexibox {
 namespace {
 
 constexpr std::array<AccentKeyTable::Row, 11> ROWS{{
-    {scans::F1, 0x82},      // é
-    {scans::F1 + 1, 0x8A},  // è
-    {scans::F1 + 2, 0x88},  // ê
-    {scans::F1 + 3, 0x85},  // à
-    {scans::F1 + 4, 0x83},  // â
-    {scans::F1 + 5, 0x87},  // ç
-    {scans::F1 + 6, 0x80},  // Ç
-    {scans::F1 + 7, 0x93},  // ô
-    {scans::F1 + 8, 0x8C},  // î
-    {scans::F10, 0x8B},     // ï
-    {scans::F11, 0x96},     // û
+    {functionKey(1).plain, 0x82},   // é
+    {functionKey(2).plain, 0x8A},   // è
+    {functionKey(3).plain, 0x88},   // ê
+    {functionKey(4).plain, 0x85},   // à
+    {functionKey(5).plain, 0x83},   // â
+    {functionKey(6).plain, 0x87},   // ç
+    {functionKey(7).plain, 0x80},   // Ç
+    {functionKey(8).plain, 0x93},   // ô
+    {functionKey(9).plain, 0x8C},   // î
+    {functionKey(10).plain, 0x8B},  // ï
+    {functionKey(11).plain, 0x96},  // û
 }};
 
 }  // namespace

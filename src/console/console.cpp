@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "text/control_bytes.h"
+
 namespace lexibox {
 namespace {
 
@@ -11,12 +13,12 @@ constexpr int LOWEST_TONE_HERTZ = 37;
 constexpr double TONE_STEPS_PER_TICK = 22.0;  // tone lengths are kept to 1/22 of a tick
 
 std::string formatNumber(long value) {
-  std::string text = value < 0 ? "-" : " ";
+  std::string text(1, value < 0 ? '-' : BLANK);
   // Negate in unsigned arithmetic so that the most negative value works too.
-  unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value)
-                                      : static_cast<unsigned long>(value);
+  unsigned long magnitude =
+      value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
   text += std::to_string(magnitude);
-  text += ' ';
+  text += BLANK;
   return text;
 }
 
@@ -28,7 +30,9 @@ std::chrono::nanoseconds ticksToDuration(double ticks) {
 
 Console::Console(Platform platform) : platform_(platform) {}
 
-void Console::clearScreen() { screen_.clear(); }
+void Console::clearScreen() {
+  screen_.clear();
+}
 
 void Console::writeText(std::string_view text, bool endLine) {
   const int room = screen_.pastEnd() ? 0 : Screen::COLUMNS + 1 - screen_.column();
@@ -38,21 +42,25 @@ void Console::writeText(std::string_view text, bool endLine) {
   if (endLine) screen_.lineEnd();
 }
 
-void Console::writeNumber(long value, bool endLine) { writeText(formatNumber(value), endLine); }
+void Console::writeNumber(long value, bool endLine) {
+  writeText(formatNumber(value), endLine);
+}
 
 void Console::writeBytes(std::string_view bytes) {
   for (char byte : bytes) writeCharacter(static_cast<std::uint8_t>(byte));
 }
 
 void Console::writeCharacter(std::uint8_t byte) {
-  if (byte == 7) {
+  if (byte == control::BELL) {
     bell();
   } else {
     screen_.writeCharacter(byte);
   }
 }
 
-void Console::moveCursor(int row, int column) { screen_.moveTo(row, column); }
+void Console::moveCursor(int row, int column) {
+  screen_.moveTo(row, column);
+}
 
 void Console::pause(int seconds) {
   const auto ticks = std::floor(seconds * TICKS_PER_SECOND);
@@ -90,7 +98,9 @@ void Console::waitForTone() {
   clock().sleepFor(remaining);
 }
 
-std::optional<Key> Console::pollKey() { return platform_.terminal.pollKey(); }
+std::optional<Key> Console::pollKey() {
+  return platform_.terminal.pollKey();
+}
 
 bool Console::waitForKey(std::chrono::milliseconds timeout) {
   present();
@@ -102,8 +112,12 @@ Key Console::readKey() {
   return platform_.terminal.readKey();
 }
 
-void Console::discardPendingKeys() { platform_.terminal.discardPendingKeys(); }
+void Console::discardPendingKeys() {
+  platform_.terminal.discardPendingKeys();
+}
 
-void Console::present() { platform_.terminal.present(screen_); }
+void Console::present() {
+  platform_.terminal.present(screen_);
+}
 
 }  // namespace lexibox

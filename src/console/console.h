@@ -23,7 +23,7 @@ class Console {
   void writeNumber(long value, bool endLine);
   // Writes the bytes one by one, without the fit rule and without a line end.
   void writeBytes(std::string_view bytes);
-  // Writes one byte with its control meanings (7 sounds the bell).
+  // Writes one byte with its control meanings; the bell byte sounds the bell.
   void writeCharacter(std::uint8_t byte);
   int cursorRow() const { return screen_.cursorRow(); }
   int cursorColumn() const { return screen_.cursorColumn(); }

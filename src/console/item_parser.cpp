@@ -1,11 +1,9 @@
 #include "console/item_parser.h"
 
+#include "text/control_bytes.h"
+
 namespace lexibox {
 namespace {
-
-constexpr char BLANK = ' ';
-constexpr char QUOTE = '"';
-constexpr char COMMA = ',';
 
 std::optional<std::string> parseQuoted(std::string_view rest) {
   const std::size_t close = rest.find(QUOTE);

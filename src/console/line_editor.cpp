@@ -2,6 +2,9 @@
 
 #include <optional>
 
+#include "keys/function_keys.h"
+#include "text/control_bytes.h"
+
 namespace lexibox {
 
 enum class LineEditor::Action {
@@ -30,14 +33,14 @@ namespace {
 
 using Action = LineEditor::Action;
 
-constexpr char BLANK = ' ';
 constexpr std::size_t TAB_WIDTH = 8;
 
 // Control codes that are typed into the line like characters: Ctrl+A, D, O,
 // P, Q, S and V to Z.
 bool isTypedControl(std::uint8_t byte) {
-  return byte == 1 || byte == 4 || (byte >= 15 && byte <= 17) || byte == 19 ||
-         (byte >= 22 && byte <= 26);
+  return byte == chars::ctrl('A') || byte == chars::ctrl('D') ||
+         (byte >= chars::ctrl('O') && byte <= chars::ctrl('Q')) || byte == chars::ctrl('S') ||
+         (byte >= chars::ctrl('V') && byte <= chars::ctrl('Z'));
 }
 
 struct KeyMeaning {
@@ -79,13 +82,9 @@ std::optional<Action> lookUp(const KeyMeaning (&table)[N], std::uint8_t code) {
   return std::nullopt;
 }
 
-bool isFunctionKey(std::uint8_t scan) {
-  return (scan >= scans::F1 && scan <= scans::F10) || scan == scans::F11 || scan == scans::F12;
-}
-
 Action actionOfScan(std::uint8_t scan) {
   if (const auto action = lookUp(SCAN_KEYS, scan)) return *action;
-  return isFunctionKey(scan) ? Action::Silent : Action::Beep;
+  return isPlainFunctionKey(scan) ? Action::Silent : Action::Beep;
 }
 
 Action actionOfControl(std::uint8_t byte) {

@@ -3,24 +3,10 @@
 #include <array>
 #include <string>
 
+#include "keys/function_keys.h"
+
 namespace lexibox {
 namespace {
-
-// The scan codes of one key alone and with each modifier.
-struct ModifiedScans {
-  std::uint8_t plain, shift, ctrl, alt;
-};
-
-// Function keys F1 to F12 with their Shift, Ctrl and Alt codes.
-constexpr ModifiedScans functionKey(int number) {
-  if (number == 11) return {scans::F11, scans::SHIFT_F11, scans::CTRL_F11, scans::ALT_F11};
-  if (number == 12) return {scans::F12, scans::SHIFT_F12, scans::CTRL_F12, scans::ALT_F12};
-  const auto offset = static_cast<std::uint8_t>(number - 1);
-  return {static_cast<std::uint8_t>(scans::F1 + offset),
-          static_cast<std::uint8_t>(scans::SHIFT_F1 + offset),
-          static_cast<std::uint8_t>(scans::CTRL_F1 + offset),
-          static_cast<std::uint8_t>(scans::ALT_F1 + offset)};
-}
 
 // The grey cursor and editing keys keep their plain code with Shift.
 constexpr ModifiedScans UP{scans::UP, scans::UP, scans::CTRL_UP, scans::ALT_UP};

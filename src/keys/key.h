@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "text/control_bytes.h"
+
 namespace lexibox {
 
 // One key press in the PC keyboard model: an ordinary character is one
@@ -22,27 +24,31 @@ struct Key {
 
 // Bytes of ordinary keys that the editors treat specially.
 namespace chars {
+// The byte that Ctrl with `letter` (A to Z, or one of @[\]^_) gives.
+constexpr std::uint8_t ctrl(char letter) {
+  return static_cast<std::uint8_t>(letter & 0x1F);
+}
 inline constexpr std::uint8_t CTRL_A = 1;
 inline constexpr std::uint8_t CTRL_B = 2;
 inline constexpr std::uint8_t CTRL_C = 3;
 inline constexpr std::uint8_t CTRL_E = 5;
 inline constexpr std::uint8_t CTRL_F = 6;
-inline constexpr std::uint8_t BELL = 7;
-inline constexpr std::uint8_t BACKSPACE = 8;   // also Ctrl+H
-inline constexpr std::uint8_t TAB = 9;         // also Ctrl+I
-inline constexpr std::uint8_t LINE_FEED = 10;  // Ctrl+J, Ctrl+Enter
+inline constexpr std::uint8_t BELL = control::BELL;
+inline constexpr std::uint8_t BACKSPACE = 8;                   // also Ctrl+H
+inline constexpr std::uint8_t TAB = control::TAB;              // also Ctrl+I
+inline constexpr std::uint8_t LINE_FEED = control::LINE_FEED;  // Ctrl+J, Ctrl+Enter
 inline constexpr std::uint8_t CTRL_K = 11;
 inline constexpr std::uint8_t CTRL_N = 14;
-inline constexpr std::uint8_t ENTER = 13;  // also Ctrl+M
+inline constexpr std::uint8_t ENTER = control::CARRIAGE_RETURN;  // also Ctrl+M
 inline constexpr std::uint8_t CTRL_R = 18;
 inline constexpr std::uint8_t CTRL_T = 20;
 inline constexpr std::uint8_t CTRL_U = 21;
 inline constexpr std::uint8_t ESC = 27;
 inline constexpr std::uint8_t CTRL_BACKSLASH = 28;
 inline constexpr std::uint8_t CTRL_RIGHT_BRACKET = 29;
-inline constexpr std::uint8_t SPACE = 32;
-inline constexpr std::uint8_t DOUBLE_QUOTE = 34;
-inline constexpr std::uint8_t COMMA = 44;
+inline constexpr std::uint8_t SPACE = BLANK;
+inline constexpr std::uint8_t DOUBLE_QUOTE = QUOTE;
+inline constexpr std::uint8_t COMMA = lexibox::COMMA;
 }  // namespace chars
 
 // PC scan codes of the extended keys.

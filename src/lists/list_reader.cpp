@@ -5,16 +5,14 @@
 #include <tuple>
 
 #include "lists/file_error.h"
+#include "text/control_bytes.h"
 
 namespace lexibox {
 namespace {
 
-constexpr char END_OF_DATA = 26;  // Ctrl-Z: nothing at or after it is data
-constexpr char CR = 13;
-constexpr char LF = 10;
-constexpr char QUOTE = '"';
-constexpr char COMMA = ',';
-constexpr char SPACE = ' ';
+constexpr char END_OF_DATA = static_cast<char>(control::END_OF_FILE);
+constexpr char CR = static_cast<char>(control::CARRIAGE_RETURN);
+constexpr char LF = static_cast<char>(control::LINE_FEED);
 
 // Appends to a text of the list file, which may never pass the limit.
 void appendText(std::string& text, std::string_view bytes) {
@@ -49,18 +47,18 @@ class UnquotedField {
   }
 
  private:
-  enum class Part { LEADING_SPACES, QUOTED, PLAIN, DONE };
+  enum class Part { LEADING_BLANKS, QUOTED, PLAIN, DONE };
   void collectQuoted(std::string_view run);
   void collectPlain(std::string_view run);
 
-  Part part_ = Part::LEADING_SPACES;
+  Part part_ = Part::LEADING_BLANKS;
   std::string text_;
   std::size_t pendingSpaces_ = 0;  // spaces after the last kept byte
 };
 
 void UnquotedField::collect(std::string_view run) {
-  if (part_ == Part::LEADING_SPACES) {
-    const std::size_t start = run.find_first_not_of(SPACE);
+  if (part_ == Part::LEADING_BLANKS) {
+    const std::size_t start = run.find_first_not_of(BLANK);
     if (start == std::string_view::npos) return;
     run.remove_prefix(start);
     part_ = run.front() == QUOTE ? Part::QUOTED : Part::PLAIN;
@@ -77,14 +75,14 @@ void UnquotedField::collectQuoted(std::string_view run) {
 }
 
 void UnquotedField::collectPlain(std::string_view run) {
-  const std::size_t last = run.find_last_not_of(SPACE);
+  const std::size_t last = run.find_last_not_of(BLANK);
   if (last == std::string_view::npos) {
     pendingSpaces_ += run.size();
     return;
   }
   if (pendingSpaces_ > MAX_TEXT_BYTES - text_.size())
     throw FileError("a text of the list file is too long");
-  text_.append(pendingSpaces_, SPACE);
+  text_.append(pendingSpaces_, BLANK);
   appendText(text_, run.substr(0, last + 1));
   pendingSpaces_ = run.size() - last - 1;
 }
@@ -119,7 +117,7 @@ bool ListReader::refill() {
 }
 
 void ListReader::skipSpaces() {
-  while (hasByte() && *next_ == SPACE) ++next_;
+  while (hasByte() && *next_ == BLANK) ++next_;
 }
 
 void ListReader::useUpLineFeed() {

@@ -30,7 +30,7 @@ struct ListContents {
 
 // Reads the lines and fields of a list file's bytes, pulling them from a
 // source through a buffer of a fixed size. The data ends at the source's end
-// or at the first byte 26, after which nothing more is pulled; bytes 0 are
+// or at the first end-of-file byte (Ctrl+Z), after which nothing more is pulled; bytes 0 are
 // passed over as if absent. A rule that finds no data where it needs a byte,
 // or a text over MAX_TEXT_BYTES, throws FileError.
 class ListReader {
@@ -70,7 +70,7 @@ class ListReader {
   std::unique_ptr<char[]> buffer_;
   const char* next_ = nullptr;  // the next byte of data in the buffer
   const char* end_ = nullptr;   // the end of the data in the buffer
-  bool dataEnded_ = false;      // the source's end or a byte 26 was met
+  bool dataEnded_ = false;      // the source's end or an end-of-file byte was met
 };
 
 // The comment line of `source`'s bytes. Throws FileError.

@@ -9,6 +9,8 @@
 #include <random>
 
 #include "lists/file_error.h"
+#include "posix/write_all.h"
+#include "text/control_bytes.h"
 
 namespace lexibox {
 namespace {
@@ -17,16 +19,18 @@ constexpr std::string_view LINE_END = "\r\n";
 constexpr int TEMPORARY_NAME_TRIES = 100;
 
 void appendPairLine(std::string& bytes, const std::string& word, const std::string& definition) {
-  bytes += '"';
+  bytes += QUOTE;
   bytes += word;
-  bytes += "\",\"";
+  bytes += QUOTE;
+  bytes += COMMA;
+  bytes += QUOTE;
   bytes += definition;
-  bytes += '"';
+  bytes += QUOTE;
   bytes += LINE_END;
 }
 
 // Creates a fresh hidden file in the current directory; returns its
-// descriptor and sets `name`. Its name never ends in ".vcb", so a listing
+// descriptor and sets `name`. Its name never ends in the list suffix, so a listing
 // made meanwhile does not show it.
 int createTemporary(std::string& name) {
   std::random_device random;
@@ -39,16 +43,6 @@ int createTemporary(std::string& name) {
     if (errno != EEXIST) throw FileError("cannot create a temporary list file");
   }
   throw FileError("no free name for a temporary list file");
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
 }
 
 // A replaced file keeps the permissions it had.

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "keys/function_keys.h"
 #include "text/cp437.h"
 
 namespace lexibox {
@@ -99,23 +100,22 @@ constexpr std::array<TerminalKey, 31> TERMINAL_KEYS{{
 // the terminal description: kf1-12 plain, kf13-24 Shift, kf25-36 Ctrl,
 // kf37-48 Ctrl+Shift (taken as Ctrl), kf49-60 Alt.
 std::uint8_t functionKeyScan(int group, int number) {
-  const bool high = number > 10;
-  const int index = high ? number - 11 : number - 1;
+  const ModifiedScans& key = functionKey(number);
   switch (group) {
     case 0:
-      return static_cast<std::uint8_t>(high ? scans::F11 + index : scans::F1 + index);
+      return key.plain;
     case 1:
-      return static_cast<std::uint8_t>(high ? scans::SHIFT_F11 + index : scans::SHIFT_F1 + index);
+      return key.shift;
     case 2:
     case 3:
-      return static_cast<std::uint8_t>(high ? scans::CTRL_F11 + index : scans::CTRL_F1 + index);
+      return key.ctrl;
     default:
-      return static_cast<std::uint8_t>(high ? scans::ALT_F11 + index : scans::ALT_F1 + index);
+      return key.alt;
   }
 }
 
 constexpr int FUNCTION_KEY_GROUPS = 5;
-constexpr int FUNCTION_KEYS = 12;
+constexpr int FUNCTION_KEYS_PER_GROUP = 12;
 
 void drawCell(int row, int column, std::uint8_t byte) {
   const wchar_t glyph[2] = {static_cast<wchar_t>(cp437ToUnicode(byte)), L'\0'};
@@ -180,12 +180,16 @@ void CursesTerminal::setUpCurses() {
   // flow control (Ctrl+S and Ctrl+Q are keys), no literal-next, and every
   // byte reaching the decoder exactly as the terminal sent it.
   termios modes{};
-  tcgetattr(INPUT_FD, &modes);
+  if (tcgetattr(INPUT_FD, &modes) != 0) {
+    throw std::system_error(errno, std::generic_category(), "reading the terminal modes");
+  }
   modes.c_iflag &= ~(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
   modes.c_lflag &= ~(ISIG | ICANON | ECHO | IEXTEN);
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
-  tcsetattr(INPUT_FD, TCSANOW, &modes);
+  if (tcsetattr(INPUT_FD, TCSANOW, &modes) != 0) {
+    throw std::system_error(errno, std::generic_category(), "setting the terminal modes");
+  }
   def_prog_mode();
   erase();
   refresh();
@@ -198,8 +202,8 @@ void CursesTerminal::loadTerminalKeys() {
     }
   }
   for (int group = 0; group < FUNCTION_KEY_GROUPS; ++group) {
-    for (int number = 1; number <= FUNCTION_KEYS; ++number) {
-      const std::string name = "kf" + std::to_string(group * FUNCTION_KEYS + number);
+    for (int number = 1; number <= FUNCTION_KEYS_PER_GROUP; ++number) {
+      const std::string name = "kf" + std::to_string(group * FUNCTION_KEYS_PER_GROUP + number);
       if (const char* sequence = capability(name.c_str())) {
         decoder_.addSequence(sequence, Key::scan(functionKeyScan(group, number)));
       }

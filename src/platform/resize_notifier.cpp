@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
+#include <system_error>
 
 namespace lexibox {
 namespace {
@@ -37,7 +38,13 @@ ResizeNotifier::ResizeNotifier() {
   action.sa_handler = onResize;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &action, &previousAction);
+  if (sigaction(SIGWINCH, &action, &previousAction) != 0) {
+    const int error = errno;
+    close(fds[0]);
+    close(fds[1]);
+    writeFd = -1;
+    throw std::system_error(error, std::generic_category(), "installing the resize handler");
+  }
 }
 
 ResizeNotifier::~ResizeNotifier() {

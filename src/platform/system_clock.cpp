@@ -1,7 +1,7 @@
 #include "platform/system_clock.h"
 
-#include <cerrno>
 #include <ctime>
+#include <thread>
 
 namespace lexibox {
 
@@ -10,12 +10,9 @@ std::chrono::nanoseconds SystemClock::now() {
 }
 
 void SystemClock::sleepFor(std::chrono::nanoseconds duration) {
-  if (duration <= std::chrono::nanoseconds::zero()) return;
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
-  timespec remaining{static_cast<std::time_t>(seconds.count()),
-                     static_cast<long>((duration - seconds).count())};
-  while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
-  }
+  // Sleeps on after a signal interrupted it, and returns at once for a
+  // duration that is not positive.
+  std::this_thread::sleep_for(duration);
 }
 
 TimeOfDay SystemClock::timeOfDay() {

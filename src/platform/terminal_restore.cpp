@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
+
+#include "posix/write_all.h"
 
 namespace lexibox {
 namespace {
@@ -27,21 +30,22 @@ struct RestoreState {
 
 RestoreState state;
 
-void writeAll(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = write(fd, bytes, length);
-    if (written <= 0) return;
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
+// Sets the saved modes again, going on after an interruption; false when the
+// terminal refuses them. Async-signal-safe.
+bool setSavedModes() {
+  int result = 0;
+  do {
+    result = tcsetattr(state.fd, TCSADRAIN, &state.modes);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
 }
 
 void onEndingSignal(int signal) {
   const int savedErrno = errno;
   if (state.armed) {
     state.armed = 0;
-    writeAll(STDOUT_FILENO, state.undo.data(), state.undoLength);
-    tcsetattr(state.fd, TCSADRAIN, &state.modes);
+    writeAll(STDOUT_FILENO, std::string_view(state.undo.data(), state.undoLength));
+    setSavedModes();
   }
   errno = savedErrno;
   // The handler was installed with SA_RESETHAND and SA_NODEFER: raising the
@@ -61,7 +65,12 @@ TerminalRestore::TerminalRestore(int fd) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESETHAND | SA_NODEFER;
   for (std::size_t i = 0; i < ENDING_SIGNALS.size(); ++i) {
-    sigaction(ENDING_SIGNALS[i], &action, &state.previous[i]);
+    if (sigaction(ENDING_SIGNALS[i], &action, &state.previous[i]) != 0) {
+      const int error = errno;
+      while (i-- > 0) sigaction(ENDING_SIGNALS[i], &state.previous[i], nullptr);
+      state.fd = -1;
+      throw std::system_error(error, std::generic_category(), "installing a signal handler");
+    }
     // A signal ignored by whoever started the program (nohup, a background
     // job) stays ignored.
     if (state.previous[i].sa_handler == SIG_IGN) {
@@ -87,8 +96,8 @@ void TerminalRestore::setUndoBytes(std::string_view bytes) {
   state.armed = 1;
 }
 
-void TerminalRestore::restoreModes() const {
-  tcsetattr(state.fd, TCSADRAIN, &state.modes);
+bool TerminalRestore::restoreModes() const {
+  return setSavedModes();
 }
 
 }  // namespace lexibox

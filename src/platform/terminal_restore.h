@@ -26,8 +26,8 @@ class TerminalRestore {
   // are if a signal ends the program. Longer ones are cut short.
   void setUndoBytes(std::string_view bytes);
 
-  // Puts the saved terminal modes back now.
-  void restoreModes() const;
+  // Puts the saved terminal modes back now; false when the terminal refused them.
+  bool restoreModes() const;
 
   // Longest undo string kept.
   static constexpr std::size_t UNDO_CAPACITY = 256;

@@ -4,13 +4,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "text/control_bytes.h"
+
 namespace lexibox {
 namespace {
 
-constexpr std::uint8_t BLANK = ' ';
+constexpr int TAB_WIDTH = 8;
+constexpr int LAST_TAB_STOP = 73;  // the last stop before column 80
 
 bool isTabStop(int column) {
-  return column > 1 && column <= 73 && (column - 1) % 8 == 0;
+  return column > 1 && column <= LAST_TAB_STOP && (column - 1) % TAB_WIDTH == 0;
 }
 
 }  // namespace
@@ -30,7 +33,7 @@ std::string Screen::rowBytes(int row) const {
 
 std::string Screen::rowText(int row) const {
   std::string text = rowBytes(row);
-  text.erase(text.find_last_not_of(static_cast<char>(BLANK)) + 1);
+  text.erase(text.find_last_not_of(BLANK) + 1);
   return text;
 }
 
@@ -45,32 +48,32 @@ int Screen::cursorColumn() const {
 
 void Screen::writeCharacter(std::uint8_t byte) {
   switch (byte) {
-    case 7:
+    case control::BELL:
       return;
-    case 9:
+    case control::TAB:
       tab();
       return;
-    case 10:
-    case 13:
+    case control::LINE_FEED:
+    case control::CARRIAGE_RETURN:
       lineEnd();
       return;
-    case 11:
+    case control::CURSOR_HOME:
       moveTo(1, 1);
       return;
-    case 12:
+    case control::FORM_FEED:
       for (int row = 1; row <= LAST_SCROLL_ROW; ++row) blankRow(row);
       moveTo(1, 1);
       return;
-    case 28:
+    case control::CURSOR_RIGHT:
       moveRight();
       return;
-    case 29:
+    case control::CURSOR_LEFT:
       moveLeft();
       return;
-    case 30:
+    case control::CURSOR_UP:
       moveUp();
       return;
-    case 31:
+    case control::CURSOR_DOWN:
       moveDown();
       return;
     default:
@@ -117,9 +120,11 @@ void Screen::blankRow(int row) {
 void Screen::drawLabelLine() {
   blankRow(ROWS);
   // Ten numbered slots of eight columns, each with an empty label.
-  for (int key = 1; key <= 10; ++key) {
+  constexpr int LABELS = 10;
+  constexpr int LABEL_WIDTH = 8;
+  for (int key = 1; key <= LABELS; ++key) {
     const std::string number = std::to_string(key);
-    std::copy(number.begin(), number.end(), cells_[ROWS - 1].begin() + (key - 1) * 8);
+    std::copy(number.begin(), number.end(), cells_[ROWS - 1].begin() + (key - 1) * LABEL_WIDTH);
   }
 }
 

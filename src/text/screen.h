@@ -48,7 +48,7 @@ class Screen {
   void setLabelLine(bool on) { labelLine_ = on; }
 
   // Writes one byte at the cursor with all its control meanings, except the
-  // bell (7), which the caller sounds; here it does nothing.
+  // bell, which the caller sounds; here it does nothing.
   void writeCharacter(std::uint8_t byte);
   // Draws the byte's glyph at the cursor whatever the byte is.
   void drawCharacter(std::uint8_t byte);

@@ -1,6 +1,7 @@
 #include "support/scripted_platform.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 namespace lexibox {
@@ -99,12 +100,16 @@ void ScriptedPlatform::sleepFor(std::chrono::nanoseconds duration) {
 
 TimeOfDay ScriptedPlatform::timeOfDay() {
   if (!runningFrom_) return timeOfDay_;
-  const auto start =
-      runningFrom_->hundredths +
-      100LL * (runningFrom_->seconds + 60LL * (runningFrom_->minutes + 60LL * runningFrom_->hours));
-  const auto total = (start + now_.count() / 10'000'000) % (24LL * 3600 * 100);
-  return TimeOfDay{static_cast<int>(total / 360000), static_cast<int>(total / 6000 % 60),
-                   static_cast<int>(total / 100 % 60), static_cast<int>(total % 100)};
+  using Hundredths = std::chrono::duration<long long, std::centi>;
+  using std::chrono::hours, std::chrono::minutes, std::chrono::seconds;
+  const Hundredths start = hours(runningFrom_->hours) + minutes(runningFrom_->minutes) +
+                           seconds(runningFrom_->seconds) + Hundredths(runningFrom_->hundredths);
+  const Hundredths sinceMidnight =
+      (start + std::chrono::duration_cast<Hundredths>(now_)) % std::chrono::days(1);
+  const std::chrono::hh_mm_ss<Hundredths> time(sinceMidnight);
+  return TimeOfDay{static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                   static_cast<int>(time.seconds().count()),
+                   static_cast<int>(time.subseconds().count())};
 }
 
 void ScriptedPlatform::play(int hertz, std::chrono::nanoseconds duration) {
