@@ -80,7 +80,8 @@ void showSummary(Console& console, const QuizRun& run) {
 
 }  // namespace
 
-void runQuiz(Console& console, int quizReady, const VocabList& list, RandomGenerator& random) {
+void runQuiz(Console& console, Clock& clock, int quizReady, const VocabList& list,
+             RandomGenerator& random) {
   console.clearScreen();
   QuizRun run;
   if (quizReady == 0) {
@@ -89,7 +90,7 @@ void runQuiz(Console& console, int quizReady, const VocabList& list, RandomGener
   }
   const int slots = list.wordCount;
   for (int slot = 1; slot <= slots;) {
-    const int word = drawWord(slot, run.answeredRight, slots, console.clock(), random);
+    const int word = drawWord(slot, run.answeredRight, slots, clock, random);
     if (askWord(console, list, word, run)) {
       run.answeredRight[slot] = word;
       ++slot;

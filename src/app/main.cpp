@@ -20,7 +20,7 @@ int run() {
   lexibox::SystemClock clock;
   lexibox::AlsaSpeaker speaker;
   lexibox::Console console(lexibox::Platform{terminal, clock, speaker});
-  return lexibox::mainMenu(console);
+  return lexibox::mainMenu(console, clock);
 }
 
 void reportFailure(const std::string& what) {

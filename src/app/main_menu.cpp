@@ -41,7 +41,7 @@ void drawMenu(Console& console, const ProgramState& state) {
 }
 
 // One menu cycle; false when the user chose to exit.
-bool runMenuCycle(Console& console, Session& session) {
+bool runMenuCycle(Console& console, Clock& clock, Session& session) {
   drawMenu(console, session.state);
   const std::string answer = promptLine(console, "Your choice ==> ");
   if (answer == "O" || answer == "o") {
@@ -49,7 +49,7 @@ bool runMenuCycle(Console& console, Session& session) {
   } else if (answer == "C" || answer == "c") {
     createQuiz(console, session.state, session.list);
   } else if (answer == "Q" || answer == "q") {
-    runQuiz(console, session.state.quizReady, session.list, session.random);
+    runQuiz(console, clock, session.state.quizReady, session.list, session.random);
   } else if (answer == "E" || answer == "e") {
     return false;
   }
@@ -75,11 +75,11 @@ void reportFileError(Console& console, ProgramState& state) {
 
 }  // namespace
 
-int mainMenu(Console& console) {
+int mainMenu(Console& console, Clock& clock) {
   auto session = std::make_unique<Session>();
   for (;;) {
     try {
-      if (!runMenuCycle(console, *session)) break;
+      if (!runMenuCycle(console, clock, *session)) break;
     } catch (const FileError&) {
       reportFileError(console, session->state);
     } catch (const std::exception& failure) {

@@ -58,16 +58,28 @@ void Console::writeCharacter(std::uint8_t byte) {
   }
 }
 
+void Console::drawGlyph(std::uint8_t byte) {
+  screen_.drawCharacter(byte);
+}
+
 void Console::moveCursor(int row, int column) {
   screen_.moveTo(row, column);
 }
 
+void Console::setCursorLook(CursorLook look) {
+  screen_.setCursorLook(look);
+}
+
+void Console::toggleLabelLine() {
+  screen_.setLabelLine(!screen_.labelLine());
+}
+
 void Console::pause(int seconds) {
   const auto ticks = std::floor(seconds * TICKS_PER_SECOND);
-  const auto deadline = clock().now() + ticksToDuration(ticks);
+  const auto deadline = platform_.clock.now() + ticksToDuration(ticks);
   present();
   for (;;) {
-    const auto remaining = deadline - clock().now();
+    const auto remaining = deadline - platform_.clock.now();
     if (remaining <= std::chrono::nanoseconds::zero()) return;
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(remaining);
     if (platform_.terminal.waitForKey(wait)) return;
@@ -83,7 +95,7 @@ void Console::tone(int hertz, double ticks) {
   const double rounded = std::round(ticks * TONE_STEPS_PER_TICK) / TONE_STEPS_PER_TICK;
   const auto duration = ticksToDuration(rounded);
   platform_.speaker.play(hertz, duration);
-  toneEnd_ = clock().now() + duration;
+  toneEnd_ = platform_.clock.now() + duration;
 }
 
 void Console::bell() {
@@ -92,10 +104,10 @@ void Console::bell() {
 }
 
 void Console::waitForTone() {
-  const auto remaining = toneEnd_ - clock().now();
+  const auto remaining = toneEnd_ - platform_.clock.now();
   if (remaining <= std::chrono::nanoseconds::zero()) return;
   present();
-  clock().sleepFor(remaining);
+  platform_.clock.sleepFor(remaining);
 }
 
 std::optional<Key> Console::pollKey() {

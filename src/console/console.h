@@ -25,11 +25,18 @@ class Console {
   void writeBytes(std::string_view bytes);
   // Writes one byte with its control meanings; the bell byte sounds the bell.
   void writeCharacter(std::uint8_t byte);
+  // Draws the byte's glyph at the cursor whatever the byte is, control bytes too.
+  void drawGlyph(std::uint8_t byte);
   int cursorRow() const { return screen_.cursorRow(); }
   int cursorColumn() const { return screen_.cursorColumn(); }
   // Throws std::out_of_range for a position off the screen (row 25 is off
   // the screen while the function-key label line is shown).
   void moveCursor(int row, int column);
+  // How the cursor is shown from the next present on.
+  void setCursorLook(CursorLook look);
+  // Switches the function-key label line of row 25 on or off; it shows from
+  // the next clearing of the screen on.
+  void toggleLabelLine();
   // Waits `seconds` (in clock ticks) or until a key is pending, which stays pending.
   void pause(int seconds);
   // Waits for a sounding tone to end, then starts this one and returns at once.
@@ -49,9 +56,9 @@ class Console {
   // Shows the screen model on the terminal now.
   void present();
 
+  // The screen model as it stands, to read; it changes only through the
+  // operations above.
   const Screen& screen() const { return screen_; }
-  Screen& screen() { return screen_; }
-  Clock& clock() { return platform_.clock; }
 
  private:
   Platform platform_;

@@ -102,7 +102,7 @@ bool typeKey(Console& console, std::string& text, FieldKey key) {
 
 void editField(Console& console, std::string& text, int startColumn) {
   text.clear();
-  console.screen().setCursorLook(CursorLook::Hidden);
+  console.setCursorLook(CursorLook::Hidden);
   for (;;) {
     const FieldKey key = fieldKey(console.pollKey());
     if (key == chars::BACKSPACE) {

@@ -8,7 +8,7 @@ void waitToReturnToSystem(Console& console) {
   // Throw away what was typed ahead before the message can be seen, so that
   // every key pressed once it shows answers it.
   console.discardPendingKeys();
-  console.screen().setCursorLook(CursorLook::Hidden);
+  console.setCursorLook(CursorLook::Hidden);
   console.writeText("Hit any key to return to system", false);
   console.readKey();
   console.writeText("", true);

@@ -208,7 +208,7 @@ TEST_F(ConsoleTest, MoveCursorPlacesTheCursorAndRefusesOffScreenPositions) {
         << c.row << "," << c.column;
     EXPECT_EQ(cursor(), std::make_pair(7, 3));
   }
-  console.screen().setLabelLine(true);
+  console.toggleLabelLine();
   EXPECT_THROW(console.moveCursor(25, 1), std::out_of_range);
 }
 

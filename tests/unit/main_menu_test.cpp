@@ -41,7 +41,7 @@ class MainMenuTest : public testing::ConsoleFixture {
 
   // Runs the menu until the script runs dry at a prompt; the screen then shows
   // what the user would see while the program waits.
-  void runUntilScriptEnds() { EXPECT_THROW(mainMenu(console), ScriptExhausted); }
+  void runUntilScriptEnds() { EXPECT_THROW(mainMenu(console, platform), ScriptExhausted); }
 
   // How many presented frames show `text` on some row.
   int framesShowing(const std::string& text) const {
@@ -80,7 +80,7 @@ TEST_F(MainMenuTest, AnswersThatChooseNothingRedrawTheMenu) {
     ScriptedPlatform script;
     Console menuConsole(script.platform());
     script.type(std::string(answer) + "\r");
-    EXPECT_THROW(mainMenu(menuConsole), ScriptExhausted);
+    EXPECT_THROW(mainMenu(menuConsole, script), ScriptExhausted);
     for (int r = 1; r <= 10; ++r) EXPECT_EQ(menuConsole.screen().rowText(r), MENU_ROWS[r - 1]);
     EXPECT_EQ(menuConsole.screen().rowText(11), "");
   }
@@ -92,7 +92,7 @@ TEST_F(MainMenuTest, ExitChoiceClearsTheScreenAndReturnsStatusZero) {
     ScriptedPlatform script;
     Console menuConsole(script.platform());
     script.type(std::string(answer) + "\r");
-    EXPECT_EQ(mainMenu(menuConsole), 0);
+    EXPECT_EQ(mainMenu(menuConsole, script), 0);
     for (int r = 1; r <= Screen::ROWS; ++r) EXPECT_EQ(menuConsole.screen().rowText(r), "");
     EXPECT_EQ(menuConsole.cursorRow(), 1);
     EXPECT_EQ(menuConsole.cursorColumn(), 1);
@@ -115,7 +115,7 @@ TEST_F(MainMenuTest, AKeyTypedDuringTheReportEndsThePauseAndReachesTheNextPrompt
   typeOpenOfMissingList();
   platform.typeAfter(std::chrono::milliseconds(300), Key::character('e'));
   platform.type("\r");
-  EXPECT_EQ(mainMenu(console), 0);
+  EXPECT_EQ(mainMenu(console, platform), 0);
   EXPECT_EQ(framesShowing("Error accessing file"), 1);
   EXPECT_LT(platform.now(), ticksToDuration(36));
 }
@@ -126,7 +126,7 @@ TEST_F(MainMenuTest, AFailureBeforeAnyListFileEndsTheProgramWithAReport) {
   platform.type("zz");  // typed ahead of the report: thrown away
   platform.typeAfter(std::chrono::milliseconds(500), Key::character('x'));
   try {
-    mainMenu(console);
+    mainMenu(console, platform);
     ADD_FAILURE() << "the program went on after the failure";
   } catch (const ProgramEnd& end) {
     EXPECT_NE(end.status, 0) << "a failed program must not report success";
@@ -142,7 +142,7 @@ TEST_F(MainMenuTest, AFailureAfterAListFileWasTouchedTakesTheFileErrorPath) {
   typeOpenOfMissingList();  // arms the error path
   platform.typeFailure("the keyboard caught fire");
   platform.type("e\r");
-  EXPECT_EQ(mainMenu(console), 0);
+  EXPECT_EQ(mainMenu(console, platform), 0);
   EXPECT_EQ(framesShowing("Error accessing file"), 2);
   EXPECT_EQ(framesShowing("Program failure: the keyboard caught fire"), 0);
 }

@@ -44,7 +44,7 @@ class RunQuizTest : public testing::ConsoleFixture {
   }
   // Types an answer with Enter, then Enter at "Press RETURN...".
   void answer(const std::string& typed) { platform.type(typed + "\r\r"); }
-  void run(int quizReady = 1) { runQuiz(console, quizReady, list, random); }
+  void run(int quizReady = 1) { runQuiz(console, platform, quizReady, list, random); }
 
   // Every question screen as it stood at its "Press RETURN...", in order.
   std::vector<Answered> answered() const {
