@@ -9,6 +9,7 @@
 #include "console/prompt_line.h"
 #include "lists/list_file.h"
 #include "lists/list_file_name.h"
+#include "lists/storable_text.h"
 #include "lists/vocab_list.h"
 
 namespace lexibox {
@@ -16,6 +17,13 @@ namespace {
 
 constexpr int WORD_COLUMN = 7;         // after "Word: "
 constexpr int DEFINITION_COLUMN = 13;  // after "Definition: "
+
+// Every list the action saves must read back exactly as it was typed. So a
+// word or definition refuses, as it is typed, the bytes to which reading a
+// list file gives a meaning of its own (Ctrl+Z ends the data, a double quote
+// ends the field) and any key that would make it longer than a file's text
+// may be; the comment refuses what would end or cut its line.
+constexpr FieldLimits ENTRY_LIMITS{unstorable::IN_FIELD, MAX_TEXT_BYTES};
 
 // Types entry `wordCount`: its heading row, its word and, unless the word is
 // blank, its definition. False for the stop entry.
@@ -25,10 +33,10 @@ bool typeEntry(Console& console, VocabList& list) {
   console.writeText(" --Press Return on a blank line to stop.", true);
   console.writeText("Word: ", false);
   std::string& word = list.words[list.wordCount];
-  editField(console, word, WORD_COLUMN);
+  editField(console, word, WORD_COLUMN, ENTRY_LIMITS);
   if (word.empty()) return false;
   console.writeText("Definition: ", false);
-  editField(console, list.definitions[list.wordCount], DEFINITION_COLUMN);
+  editField(console, list.definitions[list.wordCount], DEFINITION_COLUMN, ENTRY_LIMITS);
   return true;
 }
 
@@ -75,7 +83,7 @@ void createQuiz(Console& console, ProgramState& state, VocabList& list) {
   typeEntries(console, list);
   if (list.wordCount == 0) return;
   if (!askListName(console, state)) return;
-  list.comment = promptLine(console, "Type in a comment to attach: ");
+  list.comment = promptLine(console, "Type in a comment to attach: ", unstorable::IN_LINE);
   state.errorPathArmed = true;
   saveList(state.quizName, list);
   state.quizReady = 1;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "console/accent_keys.h"
 #include "console/console.h"
@@ -85,6 +86,21 @@ void eraseLast(Console& console, std::string& text, int startColumn) {
   drawCursor(console, false);
 }
 
+// Whether the field's limits keep `byte` out of `text`. Enter always ends
+// the field, and Backspace is never typed into it.
+bool refuses(const FieldLimits& limits, const std::string& text, std::uint8_t byte) {
+  if (byte == chars::ENTER) return false;
+  return text.size() >= limits.maxBytes ||
+         limits.refusedBytes.find(static_cast<char>(byte)) != std::string_view::npos;
+}
+
+// A refused key: the bell in place of the echo and the click, and the block
+// blinks on where it was.
+void refuse(Console& console) {
+  console.bell();
+  drawCursor(console, true);
+}
+
 // Any key but Backspace: echoes it and clicks, or, for the empty key, only
 // blinks the cursor. True when the key was Enter.
 bool typeKey(Console& console, std::string& text, FieldKey key) {
@@ -100,13 +116,15 @@ bool typeKey(Console& console, std::string& text, FieldKey key) {
 
 }  // namespace
 
-void editField(Console& console, std::string& text, int startColumn) {
+void editField(Console& console, std::string& text, int startColumn, FieldLimits limits) {
   text.clear();
   console.setCursorLook(CursorLook::Hidden);
   for (;;) {
     const FieldKey key = fieldKey(console.pollKey());
     if (key == chars::BACKSPACE) {
       eraseLast(console, text, startColumn);
+    } else if (key && refuses(limits, text, *key)) {
+      refuse(console);
     } else if (typeKey(console, text, key)) {
       return;
     }

@@ -192,6 +192,7 @@ bool LineEditor::put(char byte) {
 }
 
 KeyOutcome LineEditor::type(char byte) {
+  if (refused_.find(byte) != std::string_view::npos) return KeyOutcome::Beep;
   return put(byte) ? KeyOutcome::TextChanged : KeyOutcome::Beep;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "keys/key.h"
 
@@ -25,6 +26,9 @@ class LineEditor {
  public:
   static constexpr std::size_t MAX_LENGTH = 255;
 
+  // An editor whose line will not take the characters among `refusedBytes`.
+  explicit LineEditor(std::string_view refusedBytes = {}) : refused_(refusedBytes) {}
+
   const std::string& text() const { return text_; }
   std::size_t cursor() const { return cursor_; }
   bool insertMode() const { return insert_; }
@@ -42,7 +46,8 @@ class LineEditor {
   KeyOutcome perform(Action action);
   // Puts `byte` at the cursor in the current mode; false when the line is full.
   bool put(char byte);
-  // A typed character, refused with a beep when the line is full.
+  // A typed character, refused with a beep when the line is full or the
+  // character is one the line does not take.
   KeyOutcome type(char byte);
   // Removes left of the cursor, or under it at the start of the line.
   KeyOutcome backspace();
@@ -66,6 +71,7 @@ class LineEditor {
   std::string text_;
   std::size_t cursor_ = 0;
   bool insert_ = false;
+  std::string_view refused_;  // characters the line does not take
 };
 
 }  // namespace lexibox

@@ -28,8 +28,8 @@ void showCursorLook(Console& console, const LineEditor& editor) {
 
 // Reads keys into a new line until Enter, then ends the line from wherever
 // the cursor stands.
-std::string editLine(Console& console) {
-  LineEditor editor;
+std::string editLine(Console& console, std::string_view refusedBytes) {
+  LineEditor editor(refusedBytes);
   LineView view(console);
   view.placeCursor(0, 0);
   for (;;) {
@@ -57,10 +57,10 @@ std::string editLine(Console& console) {
 
 }  // namespace
 
-std::string promptLine(Console& console, std::string_view prompt) {
+std::string promptLine(Console& console, std::string_view prompt, std::string_view refusedBytes) {
   for (;;) {
     console.writeBytes(prompt);
-    const std::string line = editLine(console);
+    const std::string line = editLine(console, refusedBytes);
     if (std::optional<std::string> item = parseItem(line)) return *item;
     console.writeText("", true);
     console.writeText("Redo from start", true);

@@ -10,7 +10,9 @@ class Console;
 // Writes `prompt` at the cursor, lets the user edit one line (at most 255
 // characters) and returns the one item taken from it; asks again after
 // "Redo from start" while a line yields no item. Ctrl+C ends the program by
-// throwing ProgramEnd after its "*Break*" dialogue.
-std::string promptLine(Console& console, std::string_view prompt);
+// throwing ProgramEnd after its "*Break*" dialogue. A typed character among
+// `refusedBytes` beeps and is not taken.
+std::string promptLine(Console& console, std::string_view prompt,
+                       std::string_view refusedBytes = {});
 
 }  // namespace lexibox

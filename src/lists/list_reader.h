@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "lists/byte_source.h"
+#include "lists/storable_text.h"
 
 namespace lexibox {
-
-// The longest comment, word or definition a list file may hold.
-inline constexpr std::size_t MAX_TEXT_BYTES = 32767;
 
 // How much of a file a whole-list read holds at a time.
 inline constexpr std::size_t LIST_CHUNK_BYTES = 64 * 1024;

@@ -184,5 +184,45 @@ TEST(CreateTest, SavedListOpensInALaterRun) {
   ASSERT_TRUE(openListFromMenu(second, "verbs", "x"));
 }
 
+// What a list file cannot hold is refused with the bell as it is typed, so
+// the saved list opens in a later run and its quiz can be answered.
+TEST(CreateTest, RefusedBytesKeepTheListReadableInALaterRun) {
+  SharedDirectory directory;
+  SessionOptions options;
+  options.directory = directory.path();
+  {
+    PtySession first(options);
+    startCreating(first);
+    first.type("de\x1aux\"\r");
+    ASSERT_TRUE(first.waitForRow(6, "Word: deux"));
+    ASSERT_TRUE(waitForRowStartingWith(first, 7, "Definition:"));
+    EXPECT_TRUE(first.waitUntil("two bells", [&] { return first.terminal().bellCount() == 2; }));
+    first.type("t\"wo\r");
+    ASSERT_TRUE(first.waitForRow(9, "Vocab word 2 " + HEADING));
+    EXPECT_EQ(first.rowText(7), "Definition: two");
+    first.type("\r");
+    ASSERT_TRUE(waitForRowStartingWith(first, 12, NAME_PROMPT));
+    first.type("nums\r");
+    ASSERT_TRUE(waitForRowStartingWith(first, 13, COMMENT_PROMPT));
+    first.type(
+        "num\x1a"
+        "bers\r");
+    ASSERT_TRUE(first.waitForRow(8, MENU_LABEL + "nums.vcb"));
+    EXPECT_EQ(first.terminal().bellCount(), 4);
+    first.type("e\r");
+    ASSERT_TRUE(first.waitForExit());
+  }
+  PtySession second(options);
+  EXPECT_EQ(second.readFile("nums.vcb"), "numbers\r\n\"deux\",\"two\"\r\n");
+  ASSERT_TRUE(openListFromMenu(second, "nums", "numbers"));
+  second.type("q\r");
+  ASSERT_TRUE(second.waitForRow(6, "Definition: two"));
+  second.type("deux\r");
+  ASSERT_TRUE(second.waitForRow(8, "Correct!"));
+  second.type("\r");
+  ASSERT_TRUE(second.waitForRow(1, "You have finished the quiz."));
+  EXPECT_TRUE(second.waitForRow(2, "You had 0 incorrect answer(s) out of 1 questions."));
+}
+
 }  // namespace
 }  // namespace lexibox::e2e

@@ -41,6 +41,12 @@ std::vector<SoundEvent> ScriptedPlatform::tones() const {
   return result;
 }
 
+int ScriptedPlatform::bellCount() const {
+  return static_cast<int>(std::count_if(sounds_.begin(), sounds_.end(), [](const SoundEvent& e) {
+    return e.kind == SoundEvent::Kind::Bell;
+  }));
+}
+
 void ScriptedPlatform::present(const Screen& screen) {
   ++presentCount_;
   lastFrame_ = screen;

@@ -54,6 +54,8 @@ class ScriptedPlatform : public Terminal, public Clock, public Speaker {
 
   const std::vector<SoundEvent>& sounds() const { return sounds_; }
   std::vector<SoundEvent> tones() const;
+  // How often the bell rang.
+  int bellCount() const;
   int presentCount() const { return presentCount_; }
   const std::optional<Screen>& lastFrame() const { return lastFrame_; }
   // Presented frames are kept only while recording is on (off by default).

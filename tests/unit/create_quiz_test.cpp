@@ -8,6 +8,8 @@
 
 #include "actions/program_state.h"
 #include "lists/file_error.h"
+#include "lists/list_file.h"
+#include "lists/storable_text.h"
 #include "lists/vocab_list.h"
 #include "support/console_fixture.h"
 #include "support/scratch_directory.h"
@@ -45,6 +47,18 @@ class CreateQuizTest : public testing::ConsoleFixture {
       if (row(r).rfind(text, 0) == 0) rows.push_back(r);
     }
     return rows;
+  }
+
+  // Loads `fileName` into a list of its own and expects it to equal `list`.
+  void expectReadsBack(const std::string& fileName) const {
+    VocabList loaded;
+    ASSERT_NO_THROW(loadList(fileName, loaded));
+    EXPECT_EQ(loaded.comment, list.comment);
+    ASSERT_EQ(loaded.wordCount, list.wordCount);
+    for (int i = 1; i <= list.wordCount; ++i) {
+      EXPECT_TRUE(loaded.words[i] == list.words[i]) << "word " << i;
+      EXPECT_TRUE(loaded.definitions[i] == list.definitions[i]) << "definition " << i;
+    }
   }
 
   ScratchDirectory scratch;
@@ -95,13 +109,62 @@ TEST_F(CreateQuizTest, SavesEveryEntryByteForByte) {
 
   EXPECT_EQ(list.wordCount, 2);
   EXPECT_EQ(list.comment, "verbs, present tense");
+  // The double quotes typed into the definition were refused.
+  EXPECT_EQ(platform.bellCount(), 2);
   EXPECT_EQ(ScratchDirectory::readFile("my list.vcb"),
             "verbs, present tense\r\n"
-            "\"caf\x82\",\" le, \"x\" \"\r\n"
+            "\"caf\x82\",\" le, x \"\r\n"
             "\"\x80"
             "a\",\"b\"\r\n");
   EXPECT_EQ(state.quizName, "my list.vcb");
   EXPECT_EQ(row(13), "Vocab word 3 " + HEADING);
+}
+
+TEST_F(CreateQuizTest, RefusesWhatAListFileCannotHoldAndTheListReadsBack) {
+  const Key ctrlZ = Key::character(26);
+  platform.type("de");
+  platform.type(ctrlZ);
+  platform.type("u\"x");
+  answer("");
+  platform.type("t\"w");
+  platform.type(ctrlZ);
+  answer("o");
+  answer("");
+  answer("nums");
+  platform.type("num");
+  platform.type(ctrlZ);
+  answer("bers");
+  run();
+
+  EXPECT_EQ(platform.bellCount(), 5);
+  EXPECT_EQ(row(6), "Word: deux");
+  EXPECT_EQ(row(7), "Definition: two");
+  EXPECT_EQ(row(13), COMMENT_PROMPT + "numbers");
+  EXPECT_EQ(ScratchDirectory::readFile("nums.vcb"), "numbers\r\n\"deux\",\"two\"\r\n");
+  expectReadsBack("nums.vcb");
+}
+
+TEST_F(CreateQuizTest, FieldStopsAtTheLongestTextAListFileHolds) {
+  // Rows of 60 characters and a line feed, as far as a field may go.
+  std::string longest;
+  while (longest.size() < MAX_TEXT_BYTES) {
+    longest += longest.size() % 61 == 60 ? '\n' : 'x';
+  }
+  platform.type(longest);
+  answer("y");  // one byte too many
+  platform.type(longest.substr(0, MAX_TEXT_BYTES - 1));
+  answer("yz");  // y fills the definition, z is refused
+  answer("");
+  answer("long");
+  answer("");
+  run();
+
+  EXPECT_EQ(platform.bellCount(), 2);
+  // Compared whole, but not printed: a failure names the lengths.
+  EXPECT_TRUE(list.words[1] == longest) << list.words[1].size();
+  EXPECT_TRUE(list.definitions[1] == longest.substr(0, MAX_TEXT_BYTES - 1) + "y")
+      << list.definitions[1].size();
+  expectReadsBack("long.vcb");
 }
 
 TEST_F(CreateQuizTest, BlankFirstWordLeavesEverythingAsItWas) {

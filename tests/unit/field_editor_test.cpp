@@ -217,6 +217,13 @@ TEST_P(ControlCharacterTest, IsStoredAndWrittenThroughTheScreen) {
 INSTANTIATE_TEST_SUITE_P(
     Controls, ControlCharacterTest,
     ::testing::Values(ControlCase{"Tab", chars::TAB, "Word: abc       d", "", 0},
+                      // A field without limits, such as the quiz's answer, takes
+                      // what a list file could not hold.
+                      ControlCase{"CtrlZ", 26,
+                                  "Word: abc\x1a"
+                                  "d",
+                                  "", 0},
+                      ControlCase{"DoubleQuote", chars::DOUBLE_QUOTE, "Word: abc\"d", "", 0},
                       ControlCase{"Esc", chars::ESC,
                                   "Word: abc\x1b"
                                   "d",
@@ -228,6 +235,69 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase{"CtrlG", chars::BELL, "Word: abcd", "", 1},
                       ControlCase{"LineFeed", chars::LINE_FEED, "Word: abc", "d", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusalCase {
+  const char* name;
+  FieldLimits limits;
+  std::string before;  // typed first, all of it taken
+  Key refused;
+  std::string after;  // typed next, all of it taken
+};
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class FieldLimitTest : public FieldEditorTest, public ::testing::WithParamInterface<RefusalCase> {
+ protected:
+  std::string editWithLimits() {
+    console.moveCursor(5, 1);
+    console.writeText("Word: ", false);
+    std::string text = "left over";
+    editField(console, text, 7, GetParam().limits);
+    return text;
+  }
+};
+
+TEST_P(FieldLimitTest, RefusedKeyRingsTheBellAndLeavesNoTrace) {
+  const RefusalCase& c = GetParam();
+  platform.type(c.before);
+  platform.type(c.refused);
+  platform.type(c.after);
+  typeByte(chars::ENTER);
+
+  EXPECT_EQ(editWithLimits(), c.before + c.after);
+  // Nothing between the keys around it: no echo was left behind.
+  EXPECT_EQ(row(5), "Word: " + c.before + c.after);
+  EXPECT_EQ(bells(), 1);
+  EXPECT_EQ(clicks(), static_cast<int>(c.before.size() + c.after.size()) + 1);
+}
+
+constexpr std::string_view FILE_BREAKERS{"\x1a\"", 2};
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, FieldLimitTest,
+    ::testing::Values(
+        RefusalCase{"CtrlZ", {FILE_BREAKERS}, "de", Key::character(26), "ux"},
+        RefusalCase{"DoubleQuote", {FILE_BREAKERS}, "a", Key::character('"'), "b"},
+        RefusalCase{"DoubleQuoteFirst", {FILE_BREAKERS}, "", Key::character('"'), "b"},
+        RefusalCase{"KeyPastTheLongestText", {"", 3}, "abc", Key::character('d'), ""},
+        RefusalCase{"AccentKeyPastTheLongestText", {"", 2}, "ab", Key::scan(scans::F1), ""},
+        RefusalCase{"TabPastTheLongestText", {"", 1}, "a", Key::character(chars::TAB), ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FieldEditorTest, FullFieldStillEndsAndMakesRoomWithBackspace) {
+  platform.type("abc");
+  typeByte(chars::BACKSPACE);
+  platform.type("de");  // d takes the place of c; e is one too many
+  typeByte(chars::ENTER);
+  console.moveCursor(5, 1);
+  console.writeText("Word: ", false);
+  std::string text;
+  editField(console, text, 7, FieldLimits{"", 3});
+  EXPECT_EQ(text, "abd");
+  EXPECT_EQ(bells(), 1);
+  EXPECT_EQ(cursor(), std::make_pair(6, 1));
+}
 
 struct EdgeCase {
   const char* name;

@@ -297,6 +297,24 @@ TEST(LineEditorTest, EveryByteFrom32To255IsTyped) {
   EXPECT_EQ(editor.text(), expected);
 }
 
+TEST(LineEditorTest, RefusedCharactersBeepInEitherModeAndTheRestStillType) {
+  for (const bool insert : {false, true}) {
+    LineEditor editor(std::string_view("\x1a"));
+    feed(editor, script({"abc", HOME}));
+    if (insert) feed(editor, script({INS}));
+    EXPECT_EQ(editor.handle(ctrl('Z')), KeyOutcome::Beep) << insert;
+    EXPECT_EQ(editor.text(), "abc") << insert;
+    EXPECT_EQ(editor.cursor(), 0u) << insert;
+    // Other admitted control codes are still typed.
+    EXPECT_EQ(feed(editor, script({ctrl('Y')})), KeyOutcome::TextChanged) << insert;
+    EXPECT_EQ(editor.text(), insert ? "\x19"
+                                      "abc"
+                                    : "\x19"
+                                      "bc")
+        << insert;
+  }
+}
+
 // A line typed full to its 255 characters.
 LineEditor fullLine() {
   LineEditor editor;

@@ -201,6 +201,24 @@ TEST_F(PromptLineTest, The256thCharacterBeepsAndIsNotAdded) {
   EXPECT_EQ(row(4), std::string(3 + 255 - 240, 'a'));
 }
 
+TEST_F(PromptLineTest, RefusedCharacterBeepsAndIsNeitherShownNorTaken) {
+  platform.type("ab");
+  ctrl('Z');
+  platform.type("c");
+  platform.type(ENTER);
+  EXPECT_EQ(promptLine(console, PROMPT, "\x1a"), "abc");
+  EXPECT_EQ(bells(), 1);
+  EXPECT_EQ(row(1), "P> abc");
+}
+
+TEST_F(PromptLineTest, WithoutRefusedCharactersCtrlZIsTyped) {
+  platform.type("ab");
+  ctrl('Z');
+  platform.type(ENTER);
+  EXPECT_EQ(ask(), "ab\x1a");
+  EXPECT_EQ(bells(), 0);
+}
+
 TEST_F(PromptLineTest, MeaninglessKeysBeepAndLeaveTheLine) {
   platform.type("ab");
   scan(scans::UP);
