@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "app/main_menu.h"
+#include "app/run_command_line.h"
 #include "console/console.h"
 #include "console/program_end.h"
 #include "platform/alsa_speaker.h"
@@ -29,7 +31,12 @@ void reportFailure(const std::string& what) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // Arguments ask for a command that needs no terminal.
+  if (const auto status =
+          lexibox::runCommandLine(std::vector<std::string>(argv + 1, argv + argc))) {
+    return *status;
+  }
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     reportFailure("needs a terminal (standard input and output must be a tty)");
     return lexibox::FAILURE_STATUS;

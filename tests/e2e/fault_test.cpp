@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/pty/file_bytes.h"
 #include "support/pty/pty_session.h"
 
 namespace lexibox::e2e {
@@ -25,17 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view BLOCK = "\u2591";
 constexpr const char* OLD_LIST = "An older list\r\n\"chat\",\"cat\"\r\n\"chien\",\"dog\"\r\n";
-
-std::string readBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << bytes;
-  ASSERT_TRUE(file.good()) << "cannot write " << path;
-}
 
 std::set<std::string> entriesOf(const fs::path& directory) {
   std::set<std::string> names;

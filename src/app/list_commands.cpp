@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: MIT
+#include "app/list_commands.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include "app/exit_status.h"
+#include "convert/cp437_glyphs.h"
+#include "convert/list_text_writer.h"
+#include "lists/file_byte_source.h"
+#include "lists/file_error.h"
+#include "lists/list_file.h"
+#include "lists/list_file_name.h"
+#include "lists/vocab_list.h"
+
+namespace lexibox {
+namespace {
+
+// More than a list of the longest texts can take, however its characters
+// are written: anything larger is no list, and is not read on.
+constexpr std::size_t MAX_INPUT_BYTES = std::size_t{256} * 1024 * 1024;
+constexpr std::size_t READ_CHUNK_BYTES = 1024 * 1024;
+
+std::string withSuffix(const std::string& name) {
+  return name.ends_with(LIST_FILE_SUFFIX) ? name : listFileName(name);
+}
+
+std::ostream& failure(std::ostream& err) {
+  return err << "lexibox: ";
+}
+
+ListContents readListFile(const std::string& fileName) {
+  FileByteSource source(fileName);
+  ListContents contents = readList(source, MAX_WORDS);
+  source.close();
+  return contents;
+}
+
+bool writeText(const std::string& output, const std::string& text, std::ostream& out) {
+  if (output == STANDARD_STREAM) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    return out.good();
+  }
+  std::ofstream file(output, std::ios::binary | std::ios::trunc);
+  file.write(text.data(), static_cast<std::streamsize>(text.size()));
+  file.close();
+  return !file.fail();
+}
+
+// Reads all of `fd`; nothing, with `error` set, when it cannot.
+std::optional<std::string> readAll(int fd, std::string& error) {
+  std::string bytes;
+  std::size_t used = 0;
+  while (true) {
+    if (used == MAX_INPUT_BYTES) {
+      error = "too large for a list";
+      return std::nullopt;
+    }
+    bytes.resize(std::min(used + READ_CHUNK_BYTES, MAX_INPUT_BYTES));
+    const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = std::strerror(errno);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    used += static_cast<std::size_t>(got);
+  }
+  bytes.resize(used);
+  return bytes;
+}
+
+std::optional<std::string> readInput(const std::string& input, std::string& error) {
+  if (input == STANDARD_STREAM) return readAll(STDIN_FILENO, error);
+  const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes = readAll(fd, error);
+  ::close(fd);
+  return bytes;
+}
+
+// The list's name in code page 437, or nothing, with `error` set, when the
+// program could not use it. A ".vcb" the user wrote is taken as the suffix.
+std::optional<std::string> listName(std::string name, std::string& error) {
+  if (name.ends_with(LIST_FILE_SUFFIX)) name.resize(name.size() - LIST_FILE_SUFFIX.size());
+  const std::optional<std::string> bytes = utf8AsCp437(name);
+  if (!bytes) {
+    error = "holds a character that code page 437 lacks";
+  } else if (bytes->empty()) {
+    error = "is empty";
+  } else if (bytes->find('/') != std::string::npos) {
+    error = "holds a '/': lists are files of the current directory";
+  } else if (bytes->size() > MAX_LIST_NAME_LENGTH) {
+    error = "is longer than " + std::to_string(MAX_LIST_NAME_LENGTH) + " characters";
+  } else {
+    return bytes;
+  }
+  return std::nullopt;
+}
+
+std::unique_ptr<VocabList> asVocabList(ListContents& contents) {
+  auto list = std::make_unique<VocabList>();
+  list->comment = std::move(contents.comment);
+  std::size_t position = 0;
+  for (auto& [word, definition] : contents.pairs) {
+    ++position;
+    list->words[position] = std::move(word);
+    list->definitions[position] = std::move(definition);
+  }
+  list->wordCount = static_cast<int>(position);
+  return list;
+}
+
+void reportDiagnostics(const ImportDiagnostics& diagnostics, const std::string& fileName,
+                       std::ostream& err) {
+  for (const std::string& line : diagnostics.substitutions()) err << line << '\n';
+  for (const std::string& line : diagnostics.shownErrors()) err << line << '\n';
+  const std::size_t count = diagnostics.errorCount();
+  if (count == 0) return;
+  if (count > diagnostics.shownErrors().size()) {
+    failure(err) << count - diagnostics.shownErrors().size() << " more errors not shown\n";
+  }
+  failure(err) << fileName << " not written: " << count << (count == 1 ? " error\n" : " errors\n");
+}
+
+}  // namespace
+
+int exportList(const std::string& list, const std::string& output, std::ostream& out,
+               std::ostream& err) {
+  const std::string fileName = withSuffix(list);
+  std::string text;
+  try {
+    text = listAsText(readListFile(fileName));
+  } catch (const FileError& error) {
+    failure(err) << fileName << ": " << error.what() << '\n';
+    return FAILURE_STATUS;
+  }
+  if (!writeText(output, text, out)) {
+    failure(err) << output << ": cannot be written\n";
+    return FAILURE_STATUS;
+  }
+  return SUCCESS_STATUS;
+}
+
+int importList(const std::string& input, const std::string& name, const ImportOptions& options,
+               std::ostream& err) {
+  std::string error;
+  const std::optional<std::string> cp437Name = listName(name, error);
+  if (!cp437Name) {
+    failure(err) << "the list name '" << name << "' " << error << '\n';
+    return FAILURE_STATUS;
+  }
+  const std::string fileName = withSuffix(name);
+  const std::optional<std::string> text = readInput(input, error);
+  if (!text) {
+    failure(err) << input << ": cannot be read: " << error << '\n';
+    return FAILURE_STATUS;
+  }
+  ImportResult result = importListText(*text, input, options);
+  reportDiagnostics(result.diagnostics, fileName, err);
+  if (!result.succeeded()) return FAILURE_STATUS;
+  try {
+    saveList(listFileName(*cp437Name), *asVocabList(result.list));
+  } catch (const FileError& failed) {
+    failure(err) << fileName << ": " << failed.what() << '\n';
+    return FAILURE_STATUS;
+  }
+  return SUCCESS_STATUS;
+}
+
+}  // namespace lexibox

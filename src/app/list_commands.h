@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "convert/list_text_reader.h"
+
+namespace lexibox {
+
+// The name standard input and output go by on the command line.
+inline constexpr std::string_view STANDARD_STREAM = "-";
+
+// Writes the list file `list` (".vcb" added when missing) as UTF-8 text to
+// `output`, or to `out` when that is "-". A list that cannot be read writes
+// nothing. Returns the exit status; `err` says what failed.
+int exportList(const std::string& list, const std::string& output, std::ostream& out,
+               std::ostream& err);
+
+// Reads UTF-8 text from `input` ("-": standard input) and saves it as the
+// list `name`.vcb through the program's own save; on any error nothing is
+// written. Returns the exit status; `err` gets the errors and substitutions.
+int importList(const std::string& input, const std::string& name, const ImportOptions& options,
+               std::ostream& err);
+
+}  // namespace lexibox

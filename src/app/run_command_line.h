@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lexibox {
+
+// Runs what the arguments after the program's name ask for, without the
+// terminal, and returns its exit status; nothing when they ask for the
+// program on the terminal.
+std::optional<int> runCommandLine(const std::vector<std::string>& arguments);
+
+}  // namespace lexibox

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "convert/import_diagnostics.h"
+
+namespace lexibox {
+
+// Where a converted text goes in the list file, which decides what it may
+// hold: a word or definition stands between double quotes, the comment is
+// the file's first line.
+enum class TextRole { Field, Comment };
+
+// Turns normalised UTF-8 into the code page 437 bytes of a list file. A
+// character the file cannot hold and read back as written is an error, or,
+// when substituting, is stored as its substitute where it has one.
+class CharacterConverter {
+ public:
+  CharacterConverter(bool substitute, ImportDiagnostics& diagnostics)
+      : substitute_(substitute), diagnostics_(diagnostics) {}
+
+  // Appends the bytes for `line`'s characters from byte `begin` to byte
+  // `end`; `place` names the line, and each error gets its own column.
+  void append(std::string& out, std::string_view line, std::size_t begin, std::size_t end,
+              TextPlace place, TextRole role);
+
+ private:
+  void appendCharacter(std::string& out, char32_t codePoint, const TextPlace& place, TextRole role);
+
+  bool substitute_;
+  ImportDiagnostics& diagnostics_;
+};
+
+// A character as messages name it: 'œ' (U+0153), or only U+0009 for a
+// control character, which would not show.
+std::string describeCharacter(char32_t codePoint);
+
+}  // namespace lexibox

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "convert/import_diagnostics.h"
+#include "lists/list_reader.h"
+
+namespace lexibox {
+
+// How the fields of a pair line are parted.
+enum class TextFormat {
+  Detect,  // from the first pair line: TAB-separated, or comma-separated
+  Tab,     // word TAB definition, nothing quoted
+  Comma,   // comma-separated, fields quoted with " and "" inside quotes
+};
+
+// What the user chose for an import.
+struct ImportOptions {
+  TextFormat format = TextFormat::Detect;
+  bool substitute = false;             // store substitutes for what cannot be stored
+  std::optional<std::string> comment;  // UTF-8; the comment when the input has none
+};
+
+// A list read from text, and what was found on the way; the list counts only
+// when there was no error.
+struct ImportResult {
+  ListContents list;
+  ImportDiagnostics diagnostics;
+
+  bool succeeded() const { return diagnostics.errorCount() == 0; }
+};
+
+// The name under which errors about the --comment text are placed.
+inline constexpr std::string_view COMMENT_OPTION_SOURCE = "--comment";
+
+// Reads a list from UTF-8 text: lines before the first pair line may be blank,
+// "#name:value" headers (skipped; "#separator:" chooses TAB or comma) and one
+// comment line ("#" alone, or "# " and the comment), which ends them; every
+// further line that is not blank is a pair line. Text is normalised to NFC
+// and turned into code page 437. `source` names the input in messages.
+ImportResult importListText(std::string_view input, std::string_view source,
+                            const ImportOptions& options);
+
+}  // namespace lexibox

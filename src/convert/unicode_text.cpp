@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#include "convert/unicode_text.h"
+
+#include <utf8proc.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+namespace lexibox {
+namespace {
+
+constexpr unsigned char FIRST_NON_ASCII = 0x80;
+constexpr unsigned char CONTINUATION_MASK = 0xC0;
+constexpr unsigned char CONTINUATION_BITS = 0x80;
+
+const utf8proc_uint8_t* bytesOf(std::string_view text) {
+  return reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+}
+
+// utf8proc hands back memory of the C library's allocator.
+struct FreeWithC {
+  void operator()(utf8proc_uint8_t* bytes) const { std::free(bytes); }
+};
+
+}  // namespace
+
+void appendUtf8(std::string& out, char32_t codePoint) {
+  utf8proc_uint8_t bytes[4];
+  const utf8proc_ssize_t length =
+      utf8proc_encode_char(static_cast<utf8proc_int32_t>(codePoint), bytes);
+  out.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+}
+
+std::optional<DecodedCharacter> decodeUtf8(std::string_view text, std::size_t offset) {
+  utf8proc_int32_t codePoint = 0;
+  const utf8proc_ssize_t length = utf8proc_iterate(
+      bytesOf(text) + offset, static_cast<utf8proc_ssize_t>(text.size() - offset), &codePoint);
+  if (length <= 0 || codePoint < 0) return std::nullopt;
+  return DecodedCharacter{static_cast<char32_t>(codePoint), static_cast<std::size_t>(length)};
+}
+
+bool isAscii(std::string_view text) {
+  unsigned char seen = 0;
+  for (const char byte : text) seen |= static_cast<unsigned char>(byte);
+  return seen < FIRST_NON_ASCII;
+}
+
+std::string toNfc(std::string_view text) {
+  utf8proc_uint8_t* mapped = nullptr;
+  const utf8proc_ssize_t length =
+      utf8proc_map(bytesOf(text), static_cast<utf8proc_ssize_t>(text.size()), &mapped,
+                   static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  const std::unique_ptr<utf8proc_uint8_t, FreeWithC> owned(mapped);
+  if (length == UTF8PROC_ERROR_NOMEM) throw std::bad_alloc();
+  // Only ill-formed input fails otherwise, and callers check that first.
+  if (length < 0) return std::string(text);
+  return std::string(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(length));
+}
+
+std::size_t characterColumn(std::string_view line, std::size_t offset) {
+  std::size_t column = 1;
+  for (std::size_t i = 0; i < offset && i < line.size(); ++i) {
+    if ((static_cast<unsigned char>(line[i]) & CONTINUATION_MASK) != CONTINUATION_BITS) ++column;
+  }
+  return column;
+}
+
+std::optional<char32_t> withoutAccents(char32_t codePoint) {
+  utf8proc_int32_t parts[4];
+  int lastBoundClass = 0;
+  const utf8proc_ssize_t count = utf8proc_decompose_char(
+      static_cast<utf8proc_int32_t>(codePoint), parts, 4,
+      static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_STRIPMARK), &lastBoundClass);
+  if (count != 1 || parts[0] < 0 || static_cast<char32_t>(parts[0]) == codePoint) {
+    return std::nullopt;
+  }
+  return static_cast<char32_t>(parts[0]);
+}
+
+}  // namespace lexibox

@@ -1,0 +1,491 @@
+// SPDX-License-Identifier: MIT
+// The real program run with arguments and no terminal: help, version, usage
+// errors, export of list files as UTF-8 text and import of text as list files.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/pty/file_bytes.h"
+#include "support/pty/plain_run.h"
+
+namespace lexibox::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Generous: a run is killed only if it hangs; no test waits this long.
+constexpr std::chrono::seconds RUN_LIMIT{60};
+
+// A directory of the test's own, where the program runs; removed at the end.
+class CommandLineTest : public ::testing::Test {
+ protected:
+  CommandLineTest() {
+    std::string pattern = (fs::temp_directory_path() / "lexibox-cli-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) directory_ = pattern;
+  }
+  ~CommandLineTest() override {
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+  }
+
+  // Runs lexibox with `arguments`, standard input read from `input` (a file
+  // of the directory, or /dev/null).
+  // Runs lexibox import with `options`, from in.txt to the list mots.
+  PlainRunResult importMots(const std::vector<std::string>& options) {
+    std::vector<std::string> arguments = {"import"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.insert(arguments.end(), {"in.txt", "mots"});
+    return lexibox(arguments);
+  }
+
+  PlainRunResult lexibox(std::vector<std::string> arguments, const std::string& input = "") {
+    arguments.insert(arguments.begin(), LEXIBOX_BINARY);
+    const fs::path in = input.empty() ? fs::path("/dev/null") : directory_ / input;
+    return runWithoutTerminal(arguments, directory_, in, RUN_LIMIT);
+  }
+
+  // Runs a shell command line in the directory, with $0 the program.
+  PlainRunResult shell(const std::string& commandLine) {
+    return runWithoutTerminal({"/bin/sh", "-c", commandLine, LEXIBOX_BINARY}, directory_,
+                              "/dev/null", RUN_LIMIT);
+  }
+
+  void write(const std::string& name, const std::string& bytes) {
+    writeBytes(directory_ / name, bytes);
+  }
+  std::string read(const std::string& name) { return readBytes(directory_ / name); }
+
+  std::set<std::string> entries() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory_)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  fs::path directory_;
+};
+
+// --- help, version and usage errors ---
+
+TEST_F(CommandLineTest, HelpShowsEveryFormOnStandardOutput) {
+  for (const std::string option : {"--help", "-h"}) {
+    const PlainRunResult result = lexibox({option});
+    EXPECT_EQ(result.exitCode(), 0) << option;
+    EXPECT_EQ(result.standardError, "") << option;
+    EXPECT_TRUE(result.standardOutput.starts_with("Usage: lexibox\n")) << option;
+    for (const char* form : {"lexibox export LIST [OUTPUT]", "lexibox import [--tsv | --csv]",
+                             "--substitute", "--comment TEXT", "--version", "Exit status"}) {
+      EXPECT_NE(result.standardOutput.find(form), std::string::npos) << option << ": " << form;
+    }
+  }
+  // After a command too, help is what is asked for.
+  EXPECT_EQ(lexibox({"import", "--help"}).standardOutput, lexibox({"-h"}).standardOutput);
+}
+
+TEST_F(CommandLineTest, VersionNamesTheProgramAndItsVersion) {
+  for (const std::string option : {"--version", "-V"}) {
+    const PlainRunResult result = lexibox({option});
+    EXPECT_EQ(result.exitCode(), 0) << option;
+    EXPECT_EQ(result.standardOutput, "lexibox 1.1\n") << option;
+    EXPECT_EQ(result.standardError, "") << option;
+  }
+}
+
+TEST_F(CommandLineTest, WrongUsageIsOneLineAndTheHintWithStatusTwo) {
+  const std::vector<std::vector<std::string>> wrong = {
+      {"--bogus"},
+      {"-x"},
+      {"foo"},
+      {"--version", "extra"},
+      {"export"},
+      {"export", "a", "b", "c"},
+      {"export", "--tsv", "a"},
+      {"import", "in.txt"},
+      {"import", "in.txt", "name", "more"},
+      {"import", "--frobnicate", "in.txt", "name"},
+      {"import", "--tsv", "--csv", "in.txt", "name"},
+      {"import", "in.txt", "name", "--comment"},
+  };
+  write("in.txt", "a\tb\n");
+  for (const auto& arguments : wrong) {
+    const PlainRunResult result = lexibox(arguments);
+    const std::string shown = arguments.front() + (arguments.size() > 1 ? " " + arguments[1] : "");
+    EXPECT_EQ(result.exitCode(), 2) << shown;
+    EXPECT_EQ(result.standardOutput, "") << shown;
+    const std::string& err = result.standardError;
+    EXPECT_TRUE(err.starts_with("lexibox: ")) << shown << ": " << err;
+    EXPECT_TRUE(err.ends_with("\nTry 'lexibox --help' for more information.\n")) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+  }
+  EXPECT_EQ(entries(), std::set<std::string>{"in.txt"});
+}
+
+TEST_F(CommandLineTest, UnknownOptionIsNamedInTheError) {
+  const PlainRunResult result = lexibox({"--frobnicate"});
+  EXPECT_EQ(result.exitCode(), 2);
+  EXPECT_EQ(result.standardError,
+            "lexibox: unknown option '--frobnicate'\n"
+            "Try 'lexibox --help' for more information.\n");
+}
+
+// --- export ---
+
+// A list whose comment and texts hold accents, a TAB, a line feed, a carriage
+// return and other bytes that show as symbols.
+const std::string GLYPH_LIST =
+    "Verbes \x82t\x82\r\n"
+    "\"\x88tre\",\"to be\"\r\n"
+    "\"a\tb\",\"c\nd\"\r\n"
+    "\"x\ry\",\"\x01\x7f\xdb\x1f\"\r\n";
+const std::string GLYPH_TEXT =
+    "# Verbes \u00e9t\u00e9\n"
+    "\u00eatre\tto be\n"
+    "a\u25cbb\tc\u25d9d\n"
+    "x\u266ay\t\u263a\u2302\u2588\u25bc\n";
+
+TEST_F(CommandLineTest, ExportWritesTheScreensCharactersAsUtf8) {
+  write("verbes.vcb", GLYPH_LIST);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"export", "verbes"}, {"export", "verbes.vcb", "-"}}) {
+    const PlainRunResult result = lexibox(arguments);
+    EXPECT_EQ(result.exitCode(), 0) << arguments[1];
+    EXPECT_EQ(result.standardOutput, GLYPH_TEXT) << arguments[1];
+    EXPECT_EQ(result.standardError, "");
+  }
+}
+
+TEST_F(CommandLineTest, ExportToAFileWritesTheSameText) {
+  write("verbes.vcb", GLYPH_LIST);
+  const PlainRunResult result = lexibox({"export", "verbes", "verbes.txt"});
+  EXPECT_EQ(result.exitCode(), 0);
+  EXPECT_EQ(result.standardOutput, "");
+  EXPECT_EQ(read("verbes.txt"), GLYPH_TEXT);
+}
+
+TEST_F(CommandLineTest, ExportOfAListThatCannotBeReadWritesNothing) {
+  write("short.vcb", "only a comment\r\n");
+  for (const std::string list : {"missing", "short"}) {
+    const PlainRunResult result = lexibox({"export", list, "out.txt"});
+    EXPECT_EQ(result.exitCode(), 1) << list;
+    EXPECT_TRUE(result.standardError.starts_with("lexibox: " + list + ".vcb: "))
+        << result.standardError;
+    EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1);
+    EXPECT_EQ(result.standardOutput, "");
+  }
+  EXPECT_EQ(entries(), std::set<std::string>{"short.vcb"});
+}
+
+// --- import ---
+
+struct ImportCase {
+  const char* name;
+  std::string input;
+  std::vector<std::string> options;
+  std::string listFile;  // the bytes of the saved list file
+};
+
+// Parameters print as their names in test names and failures.
+void PrintTo(const ImportCase& example, std::ostream* out) {
+  *out << example.name;
+}
+
+class ImportTest : public CommandLineTest, public ::testing::WithParamInterface<ImportCase> {};
+
+TEST_P(ImportTest, SavesTheListFile) {
+  const ImportCase& example = GetParam();
+  write("in.txt", example.input);
+  const PlainRunResult result = importMots(example.options);
+  EXPECT_EQ(result.exitCode(), 0) << result.standardError;
+  EXPECT_EQ(result.standardError, "");
+  EXPECT_EQ(read("mots.vcb"), example.listFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ImportTest,
+    ::testing::Values(
+        ImportCase{"tsv_with_comment",
+                   "# Mes mots\nchat\tcat\nle chien\tthe dog\n",
+                   {},
+                   "Mes mots\r\n\"chat\",\"cat\"\r\n\"le chien\",\"the dog\"\r\n"},
+        ImportCase{"csv_with_quoted_commas",
+                   "\"le, la\",\"the\"\nchat,\"cat, a pet\"\n",
+                   {},
+                   "\r\n\"le, la\",\"the\"\r\n\"chat\",\"cat, a pet\"\r\n"},
+        ImportCase{
+            "csv_field_over_two_lines", "\"two\nlines\",x\n", {}, "\r\n\"two\nlines\",\"x\"\r\n"},
+        ImportCase{"byte_order_mark_and_cr_lf",
+                   "\xEF\xBB\xBF# c\r\na\tb\r\n\r\nc\td\r\n",
+                   {},
+                   "c\r\n\"a\",\"b\"\r\n\"c\",\"d\"\r\n"},
+        ImportCase{
+            "header_lines_of_card_exports",
+            "#separator:tab\n#html:false\n#columns:Front\tBack\n#tags column:3\nfront\tback\n",
+            {"--comment", "From cards"},
+            "From cards\r\n\"front\",\"back\"\r\n"},
+        ImportCase{
+            "separator_header_decides", "#separator:Comma\na\tb,c\n", {}, "\r\n\"a\tb\",\"c\"\r\n"},
+        ImportCase{"forced_tsv", "a,b\tc\n", {"--tsv"}, "\r\n\"a,b\",\"c\"\r\n"},
+        ImportCase{"forced_csv", "a\tb,c\n", {"--csv"}, "\r\n\"a\tb\",\"c\"\r\n"},
+        ImportCase{
+            "decomposed_accent", "cafe\xCC\x81\tcoffee\n", {}, "\r\n\"caf\x82\",\"coffee\"\r\n"},
+        ImportCase{"glyphs_become_their_bytes",
+                   "# \u263a\nx\u25cby\t\u25d9\u266a\u2302\n",
+                   {},
+                   "\x01\r\n\"x\ty\",\"\n\r\x7f\"\r\n"},
+        ImportCase{"comment_option_yields_to_the_input",
+                   "#\na\tb\n",
+                   {"--comment", "unused"},
+                   "\r\n\"a\",\"b\"\r\n"},
+        ImportCase{"hash_is_ordinary_after_the_comment",
+                   "# c\n#x:y\tz\n# d\te\n",
+                   {},
+                   "c\r\n\"#x:y\",\"z\"\r\n\"# d\",\"e\"\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandLineTest, ImportReadsStandardInput) {
+  write("in.txt", "# from a pipe\nun\tone\n");
+  const PlainRunResult result = lexibox({"import", "-", "nombres"}, "in.txt");
+  EXPECT_EQ(result.exitCode(), 0) << result.standardError;
+  EXPECT_EQ(read("nombres.vcb"), "from a pipe\r\n\"un\",\"one\"\r\n");
+}
+
+TEST_F(CommandLineTest, ImportTakesASuffixGivenWithTheName) {
+  write("in.txt", "a\tb\n");
+  EXPECT_EQ(lexibox({"import", "in.txt", "mots.vcb"}).exitCode(), 0);
+  EXPECT_EQ(entries(), (std::set<std::string>{"in.txt", "mots.vcb"}));
+}
+
+TEST_F(CommandLineTest, SubstituteStoresOeAndReportsIt) {
+  write("in.txt",
+        "\xC5\x93uf\t\xE2\x80\x9C"
+        "egg\xE2\x80\x9D\n");
+  const PlainRunResult result = lexibox({"import", "--substitute", "in.txt", "mots"});
+  EXPECT_EQ(result.exitCode(), 0) << result.standardError;
+  EXPECT_EQ(read("mots.vcb"), "\r\n\"oeuf\",\"'egg'\"\r\n");
+  EXPECT_EQ(result.standardError,
+            "in.txt:1:1: '\xC5\x93' (U+0153) stored as 'oe'\n"
+            "in.txt:1:5: '\xE2\x80\x9C' (U+201C) stored as '''\n"
+            "in.txt:1:9: '\xE2\x80\x9D' (U+201D) stored as '''\n");
+}
+
+struct RefusedCase {
+  const char* name;
+  std::string input;
+  std::vector<std::string> options;
+  std::string errors;  // standard error, the last line excepted
+  int errorCount;
+};
+
+void PrintTo(const RefusedCase& example, std::ostream* out) {
+  *out << example.name;
+}
+
+class RefusedImportTest : public CommandLineTest,
+                          public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedImportTest, NamesEachPlaceAndWritesNothing) {
+  const RefusedCase& example = GetParam();
+  write("in.txt", example.input);
+  const PlainRunResult result = importMots(example.options);
+  EXPECT_EQ(result.exitCode(), 1);
+  const std::string count =
+      std::to_string(example.errorCount) + (example.errorCount == 1 ? " error\n" : " errors\n");
+  EXPECT_EQ(result.standardError, example.errors + "lexibox: mots.vcb not written: " + count);
+  EXPECT_EQ(entries(), std::set<std::string>{"in.txt"});
+}
+
+std::string manyLines(int count, const std::string& line) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += line;
+  return text;
+}
+
+std::string errorLines(int from, int to, const std::string& what) {
+  std::string text;
+  for (int line = from; line <= to; ++line) text += "in.txt:" + std::to_string(line) + what;
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, RefusedImportTest,
+    ::testing::Values(
+        RefusedCase{"oe_has_no_code_page_437_form",
+                    "# Mes mots\nchat\tcat\n\xC5\x93uf\tegg\nle c\xC5\x93ur\tthe heart\n",
+                    {},
+                    "in.txt:3:1: '\xC5\x93' (U+0153) has no code page 437 form\n"
+                    "in.txt:4:5: '\xC5\x93' (U+0153) has no code page 437 form\n",
+                    2},
+        RefusedCase{"doubled_quote_inside_quotes",
+                    "\"say \"\"hi\"\"\",greet\n",
+                    {},
+                    "in.txt:1:6: '\"' (U+0022) cannot be stored: a double quote ends a word or "
+                    "definition in a list file\n"
+                    "in.txt:1:10: '\"' (U+0022) cannot be stored: a double quote ends a word or "
+                    "definition in a list file\n",
+                    2},
+        RefusedCase{"substitute_leaves_what_it_cannot_help",
+                    "\xE2\x98\x83\tsnowman\n",
+                    {"--substitute"},
+                    "in.txt:1:1: '\xE2\x98\x83' (U+2603) has no code page 437 form\n",
+                    1},
+        RefusedCase{"end_of_data_byte",
+                    "a\xE2\x86\x92\tb\x1a\n",
+                    {},
+                    "in.txt:1:2: '\xE2\x86\x92' (U+2192) cannot be stored: its byte 26 ends a "
+                    "list file's data\n"
+                    "in.txt:1:5: U+001A cannot be stored: its byte 26 ends a list file's data\n",
+                    2},
+        RefusedCase{"wrong_number_of_fields",
+                    "chat\tcat\nchien\n\na\tb\tc\n",
+                    {},
+                    "in.txt:2: a pair line holds two fields, the word and the definition; this "
+                    "one holds 1\n"
+                    "in.txt:4: a pair line holds two fields, the word and the definition; this "
+                    "one holds 3\n",
+                    2},
+        RefusedCase{"quote_never_closed",
+                    "\"open,x\n",
+                    {},
+                    "in.txt:1:1: this double quote opens a field that is never closed\n",
+                    1},
+        RefusedCase{"text_after_closing_quote",
+                    "\"a\"b,c\n",
+                    {},
+                    "in.txt:1:4: only a comma or the line's end may follow a closing double "
+                    "quote\n",
+                    1},
+        RefusedCase{"not_utf8", "caf\xE9\tcoffee\n", {}, "in.txt:1:4: byte 0xE9 is not UTF-8\n", 1},
+        RefusedCase{"no_pairs",
+                    "# only a comment\n\n",
+                    {},
+                    "in.txt: no pairs: a list needs at least one word and its definition\n",
+                    1},
+        RefusedCase{"unknown_separator",
+                    "#separator:semicolon\na;b\n",
+                    {},
+                    "in.txt:1:12: this separator cannot be read: only tab and comma can\n"
+                    "in.txt:2: a pair line holds two fields, the word and the definition; this "
+                    "one holds 1\n",
+                    2},
+        RefusedCase{"comment_option_checked_too",
+                    "a\tb\n",
+                    {"--comment", "\xC5\x92uvres"},
+                    "--comment:1:1: '\xC5\x92' (U+0152) has no code page 437 form\n",
+                    1},
+        RefusedCase{"at_most_twenty_errors_shown",
+                    manyLines(25, "\xE2\x82\xAC\tb\n"),
+                    {},
+                    errorLines(1, 20, ":1: '\xE2\x82\xAC' (U+20AC) has no code page 437 form\n") +
+                        "lexibox: 5 more errors not shown\n",
+                    25},
+        RefusedCase{"more_than_500_pairs",
+                    manyLines(501, "a\tb\n"),
+                    {},
+                    "in.txt:501: more than 500 pairs: a list holds at most 500\n",
+                    1},
+        RefusedCase{"text_over_the_limit",
+                    "w\t" + std::string(32768, 'd') + "\n",
+                    {},
+                    "in.txt:1:3: the definition is 32768 bytes long: a list file holds at most "
+                    "32767 a text\n",
+                    1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandLineTest, TextOfTheLongestLengthIsTaken) {
+  const std::string longest(32767, 'd');
+  write("in.txt", "w\t" + longest + "\n");
+  EXPECT_EQ(lexibox({"import", "in.txt", "long"}).exitCode(), 0);
+  EXPECT_EQ(read("long.vcb"), "\r\n\"w\",\"" + longest + "\"\r\n");
+}
+
+TEST_F(CommandLineTest, FailedImportLeavesAnExistingListByteIdentical) {
+  const std::string old = "Old list\r\n\"chat\",\"cat\"\r\n";
+  write("mots.vcb", old);
+  write("in.txt", "chat\tcat\n\xC5\x93uf\tegg\n");
+  const PlainRunResult result = lexibox({"import", "in.txt", "mots"});
+  EXPECT_EQ(result.exitCode(), 1);
+  EXPECT_EQ(read("mots.vcb"), old);
+  EXPECT_EQ(entries(), (std::set<std::string>{"in.txt", "mots.vcb"}));
+}
+
+TEST_F(CommandLineTest, ImportReplacesAnExistingList) {
+  write("mots.vcb", "Old list\r\n\"chat\",\"cat\"\r\n");
+  write("in.txt", "# New\nchien\tdog\n");
+  EXPECT_EQ(lexibox({"import", "in.txt", "mots"}).exitCode(), 0);
+  EXPECT_EQ(read("mots.vcb"), "New\r\n\"chien\",\"dog\"\r\n");
+}
+
+TEST_F(CommandLineTest, ListNamesFollowTheProgramsRules) {
+  write("in.txt", "a\tb\n");
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"ninechars", "is longer than 8 characters"},
+      {"a/b", "holds a '/': lists are files of the current directory"},
+      {"\xC5\x93", "holds a character that code page 437 lacks"},
+      {".vcb", "is empty"},
+  };
+  for (const auto& [name, why] : refused) {
+    const PlainRunResult result = lexibox({"import", "in.txt", name});
+    EXPECT_EQ(result.exitCode(), 1) << name;
+    EXPECT_EQ(result.standardError, "lexibox: the list name '" + name + "' " + why + "\n");
+  }
+  EXPECT_EQ(entries(), std::set<std::string>{"in.txt"});
+  // Eight characters count after conversion: é is one byte of code page 437.
+  EXPECT_EQ(lexibox({"import", "in.txt", "\xC3\xA9t\xC3\xA9s2026"}).exitCode(), 0);
+  EXPECT_EQ(read("\x82t\x82s2026.vcb"), "\r\n\"a\",\"b\"\r\n");
+}
+
+TEST_F(CommandLineTest, UnreadableInputIsAFailure) {
+  const PlainRunResult result = lexibox({"import", "absent.txt", "mots"});
+  EXPECT_EQ(result.exitCode(), 1);
+  EXPECT_TRUE(result.standardError.starts_with("lexibox: absent.txt: cannot be read: "))
+      << result.standardError;
+  EXPECT_TRUE(entries().empty());
+}
+
+// --- the round trip ---
+
+// A random list as the program could write it: texts of any byte a list file
+// reads back as written (no 0, no 26, no double quote in a word or
+// definition; the comment without a line end), as the list file's bytes.
+std::string randomListFile(std::mt19937& random) {
+  const auto text = [&](std::size_t most, bool comment) {
+    std::uniform_int_distribution<std::size_t> length(comment ? 0 : 1, most);
+    std::uniform_int_distribution<int> byte(1, 255);
+    std::string bytes;
+    for (std::size_t n = length(random); bytes.size() < n;) {
+      const int b = byte(random);
+      if (b == 26 || (!comment && b == '"') || (comment && (b == '\r' || b == '\n'))) continue;
+      bytes += static_cast<char>(b);
+    }
+    return bytes;
+  };
+  std::uniform_int_distribution<int> pairs(1, 500);
+  std::string file = text(60, true) + "\r\n";
+  for (int n = pairs(random); n > 0; --n) {
+    file += "\"" + text(40, false) + "\",\"" + text(80, false) + "\"\r\n";
+  }
+  return file;
+}
+
+TEST_F(CommandLineTest, ExportThenImportGivesTheSameListFile) {
+  std::mt19937 random(1414);
+  for (int round = 0; round < 12; ++round) {
+    const std::string original = randomListFile(random);
+    write("original.vcb", original);
+    const PlainRunResult result = shell("\"$0\" export original | \"$0\" import - copy");
+    ASSERT_EQ(result.exitCode(), 0) << "round " << round << ": " << result.standardError;
+    ASSERT_EQ(read("copy.vcb"), original) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace lexibox::e2e
