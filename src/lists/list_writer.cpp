@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
+#include <fstream>
 
+#include "lists/ending_signals_blocked.h"
 #include "lists/file_error.h"
+#include "lists/temporary_file.h"
 #include "posix/write_all.h"
 #include "text/control_bytes.h"
 
@@ -16,7 +18,6 @@ namespace lexibox {
 namespace {
 
 constexpr std::string_view LINE_END = "\r\n";
-constexpr int TEMPORARY_NAME_TRIES = 100;
 
 void appendPairLine(std::string& bytes, const std::string& word, const std::string& definition) {
   bytes += QUOTE;
@@ -29,33 +30,34 @@ void appendPairLine(std::string& bytes, const std::string& word, const std::stri
   bytes += LINE_END;
 }
 
-// Creates a fresh hidden file in the current directory; returns its
-// descriptor and sets `name`. Its name never ends in the list suffix, so a listing
-// made meanwhile does not show it.
-int createTemporary(std::string& name) {
-  std::random_device random;
-  for (int attempt = 0; attempt < TEMPORARY_NAME_TRIES; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, "%08x%08x", random(), random());
-    name = std::string(".lexibox-save-") + suffix + ".tmp";
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) throw FileError("cannot create a temporary list file");
+// The process's umask, read without changing it: setting it to read it back
+// would, for a moment, let a file made by another thread get all permissions.
+mode_t currentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("Umask:"))
+      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
   }
-  throw FileError("no free name for a temporary list file");
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
 }
 
-// A replaced file keeps the permissions it had.
-bool copyMode(int fd, const std::string& fileName) {
+// The mode the new file is to have: a replaced file keeps the permissions it
+// had, a new one gets those the umask leaves. The temporary file takes it
+// before its first byte, so that it is never readable by more than the final
+// file.
+mode_t finalMode(const std::string& path) {
   struct stat old {};
-  if (::stat(fileName.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return true;
-  return ::fchmod(fd, old.st_mode & 07777) == 0;
+  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 07777;
+  return 0666 & ~currentUmask();
 }
 
 // Makes the rename itself durable. The new file is already in place and
 // visible by then, so a failure here is no failure of the save.
-void syncCurrentDirectory() {
-  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void syncDirectory(const std::string& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
@@ -85,17 +87,22 @@ std::string listFileBytes(const VocabList& list) {
   return bytes;
 }
 
+// The terminating signals are held back from before the temporary file exists
+// until it has replaced the list file (or is gone again), so that such a signal
+// ends the program with the old or the new list in place and nothing beside it.
 void replaceFileContents(const std::string& fileName, std::string_view bytes) {
-  checkWritable(fileName);
-  std::string temporary;
-  const int fd = createTemporary(temporary);
-  bool written = writeAll(fd, bytes) && copyMode(fd, fileName) && ::fsync(fd) == 0;
-  written = ::close(fd) == 0 && written;
-  if (!written || ::rename(temporary.c_str(), fileName.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    throw FileError("cannot write the list file");
-  }
-  syncCurrentDirectory();
+  const std::string directory = ".";
+  const std::string target = directory + "/" + fileName;
+  checkWritable(target);
+  removeStaleTemporaries(directory, fileName);
+  const mode_t mode = finalMode(target);
+  EndingSignalsBlocked blocked;
+  TemporaryFile temporary(directory, fileName);
+  bool written = ::fchmod(temporary.fd(), mode) == 0 && writeAll(temporary.fd(), bytes) &&
+                 ::fsync(temporary.fd()) == 0;
+  written = temporary.close() && written;
+  if (!written || !temporary.moveToTarget()) throw FileError("cannot write the list file");
+  syncDirectory(directory);
 }
 
 }  // namespace lexibox

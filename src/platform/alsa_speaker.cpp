@@ -1,9 +1,14 @@
 #include "platform/alsa_speaker.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/alsa_library.h"
@@ -74,9 +79,24 @@ bool playTone(const AlsaLibrary& alsa, snd_pcm_t* pcm, int hertz,
   return true;
 }
 
+// Starts `body` on a thread that never takes the signals that end the program
+// from outside: they go to the main thread, which holds them back during a
+// save until the list file is in place.
+template <typename Body>
+std::thread startWithoutEndingSignals(Body body) {
+  sigset_t ending;
+  sigset_t previous;
+  sigemptyset(&ending);
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaddset(&ending, signal);
+  pthread_sigmask(SIG_BLOCK, &ending, &previous);
+  std::thread thread(std::move(body));
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return thread;
+}
+
 }  // namespace
 
-AlsaSpeaker::AlsaSpeaker() : thread_([this] { run(); }) {}
+AlsaSpeaker::AlsaSpeaker() : thread_(startWithoutEndingSignals([this] { run(); })) {}
 
 AlsaSpeaker::~AlsaSpeaker() {
   {

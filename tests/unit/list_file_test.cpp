@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "lists/file_error.h"
 #include "lists/list_reader.h"
 #include "lists/list_writer.h"
+#include "lists/temporary_file.h"
 #include "support/scratch_directory.h"
 
 namespace lexibox {
@@ -78,6 +81,60 @@ TEST_F(ListFileTest, SavingKeepsTheOldFilesPermissions) {
   struct stat status {};
   ASSERT_EQ(::stat("verbs.vcb", &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// A new list file gets the permissions that the umask leaves; the temporary
+// file is its owner's alone, whatever the umask, and named after its target
+// and its process.
+TEST_F(ListFileTest, NewFilesFollowTheUmaskAndTemporariesAreTheOwners) {
+  for (const mode_t mask : {022, 027, 077, 0}) {
+    const mode_t previous = ::umask(mask);
+    saveList("fresh.vcb", exampleList());
+    TemporaryFile temporary(".", "fresh.vcb");
+    ::umask(previous);
+    struct stat status {};
+    ASSERT_EQ(::stat("fresh.vcb", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, static_cast<mode_t>(0666) & ~mask) << std::oct << mask;
+    const std::vector<std::string> names = ScratchDirectory::entries();
+    ASSERT_EQ(names.size(), 2u);
+    const std::string& name = names.front();
+    EXPECT_TRUE(std::regex_match(name, std::regex("\\.fresh\\.vcb\\." + std::to_string(::getpid()) +
+                                                  "\\.[A-Za-z0-9]{6}\\.tmp")))
+        << name;
+    ASSERT_EQ(::stat(name.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u) << std::oct << mask;
+    ASSERT_EQ(::unlink("fresh.vcb"), 0);
+  }
+  EXPECT_TRUE(ScratchDirectory::entries().empty()) << "the temporary file goes with its object";
+}
+
+// The id of a process that has ended.
+pid_t endedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+// Temporary files left by ended processes beside the list being saved are
+// removed; those of running processes, of other lists and of other forms stay.
+TEST_F(ListFileTest, SaveRemovesTheTemporariesOfEndedProcessesOnly) {
+  const std::string dead = std::to_string(endedProcess());
+  const std::string alive = std::to_string(::getppid());
+  const std::string self = std::to_string(::getpid());
+  const std::vector<std::string> removed{".verbs.vcb." + dead + ".a1B2c3.tmp",
+                                         ".verbs.vcb." + self + ".zzzzzz.tmp"};
+  const std::vector<std::string> kept{
+      ".verbs.vcb." + alive + ".a1B2c3.tmp",    ".nouns.vcb." + dead + ".a1B2c3.tmp",
+      ".verbs.vcb." + dead + ".a1B2c3.tmp.old", ".verbs.vcb." + dead + ".a1B2.tmp",
+      ".verbs.vcb.x" + dead + ".a1B2c3.tmp",    "verbs.vcb." + dead + ".a1B2c3.tmp"};
+  for (const auto& names : {removed, kept})
+    for (const std::string& name : names) ScratchDirectory::writeFile(name, "left");
+  saveList("verbs.vcb", exampleList());
+  std::vector<std::string> expected = kept;
+  expected.push_back("verbs.vcb");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(ScratchDirectory::entries(), expected);
 }
 
 TEST_F(ListFileTest, LoadKeepsPositionsAboveTheNewList) {

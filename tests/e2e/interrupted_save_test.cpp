@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: MIT
+// Saves cut short from outside: signals at random moments of a save of a
+// large list, sent to the real terminal, speaker and save code in a
+// pseudo-terminal. Whatever the moment, the list file holds the old list or
+// the new one, whole, and nothing else is left beside it for long.
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "e2e/probes/save_probe_list.h"
+#include "support/pty/pty_session.h"
+
+namespace lexibox::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* TARGET = "big.vcb";
+constexpr const char* TEMPORARY_PREFIX = ".big.vcb.";
+constexpr int ROUNDS = 100;
+
+// The list file of `generation`, built here from the format, independently
+// of the program's writer.
+std::string probeFileBytes(int generation) {
+  std::string bytes = probeComment(generation) + "\r\n";
+  for (int pair = 1; pair <= PROBE_PAIRS; ++pair) {
+    bytes += "\"" + probeText(generation, pair, 'w') + "\",\"" + probeText(generation, pair, 'd') +
+             "\"\r\n";
+  }
+  return bytes;
+}
+
+std::vector<fs::path> temporariesIn(const fs::path& directory) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    if (entry.path().filename().string().starts_with(TEMPORARY_PREFIX)) found.push_back(entry);
+  }
+  return found;
+}
+
+std::set<std::string> entriesOf(const fs::path& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+SessionOptions probeIn(const fs::path& directory, int generation) {
+  SessionOptions options;
+  options.directory = directory;
+  options.command = {LEXIBOX_SAVE_PROBE, TARGET, std::to_string(generation)};
+  return options;
+}
+
+// When in a save the signal goes.
+enum class Moment {
+  AT_START,       // as soon as the process runs: before, or early in, the save
+  WHILE_WRITING,  // once the temporary file holds a given share of the list
+  AFTER_RENAME,   // once the new list has taken the old one's place
+};
+
+// What the loop saw of the temporary files it caught.
+struct Catches {
+  int count = 0;
+  std::set<unsigned> modes;
+};
+
+// Polls the directory until the moment has come; notes the mode of every
+// temporary file it sees. Each moment also counts as come once a later one
+// has.
+void waitForMoment(const fs::path& directory, Moment moment, std::uintmax_t share, ino_t oldInode,
+                   Catches& catches, PtySession& session) {
+  if (moment == Moment::AT_START) return;
+  for (;;) {
+    for (const fs::path& temporary : temporariesIn(directory)) {
+      struct stat status {};
+      if (::stat(temporary.c_str(), &status) != 0) continue;
+      ++catches.count;
+      catches.modes.insert(status.st_mode & 07777);
+      if (moment == Moment::WHILE_WRITING && static_cast<std::uintmax_t>(status.st_size) >= share)
+        return;
+    }
+    struct stat target {};
+    if (::stat((directory / TARGET).c_str(), &target) == 0 && target.st_ino != oldInode) return;
+    if (!session.running()) return;
+  }
+}
+
+TEST(InterruptedSaveTest, RandomSignalsLeaveTheOldOrTheNewListWhole) {
+  std::random_device seedSource;
+  const unsigned seed = seedSource();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  const std::array<int, 4> signals{SIGKILL, SIGTERM, SIGHUP, SIGINT};
+  const std::size_t fileBytes = probeFileBytes(0).size();
+
+  const fs::path directory = fs::temp_directory_path() / ("lexibox-kill-" + std::to_string(seed));
+  fs::create_directories(directory);
+  std::string current = probeFileBytes(0);
+  {
+    PtySession first(probeIn(directory, 0));
+    ASSERT_TRUE(first.waitForRow(1, "saved"));
+  }
+  fs::permissions(directory / TARGET, fs::perms::owner_read | fs::perms::owner_write);
+  const mode_t oldMask = ::umask(022);  // a new file would be readable by all
+
+  Catches catches;
+  int kills = 0;
+  for (int generation = 1; generation <= ROUNDS; ++generation) {
+    const int signal = signals[random() % signals.size()];
+    const auto moment = static_cast<Moment>(random() % 10 < 2 ? 0 : random() % 10 < 8 ? 1 : 2);
+    const std::uintmax_t share = random() % (fileBytes + 1);
+    SCOPED_TRACE("round " + std::to_string(generation) + ", signal " + std::to_string(signal) +
+                 ", moment " + std::to_string(static_cast<int>(moment)));
+    struct stat old {};
+    ASSERT_EQ(::stat((directory / TARGET).c_str(), &old), 0);
+
+    PtySession session(probeIn(directory, generation));
+    waitForMoment(directory, moment, share, old.st_ino, catches, session);
+    session.sendSignal(signal);
+    ASSERT_TRUE(session.waitForExit());
+    ASSERT_TRUE(WIFSIGNALED(*session.waitStatus())) << session.describe();
+    EXPECT_EQ(WTERMSIG(*session.waitStatus()), signal);
+
+    const std::string now = session.readFile(TARGET);
+    ASSERT_TRUE(now == current || now == probeFileBytes(generation))
+        << "the list file holds neither list whole (" << now.size() << " bytes)";
+    current = now;
+    if (signal != SIGKILL) {
+      EXPECT_TRUE(temporariesIn(directory).empty()) << "a held-back signal left a temporary file";
+    } else if (!temporariesIn(directory).empty()) {
+      ++kills;
+      PtySession next(probeIn(directory, generation));
+      ASSERT_TRUE(next.waitForRow(1, "saved"));
+      EXPECT_TRUE(temporariesIn(directory).empty()) << "the next save left the killed one's file";
+      current = probeFileBytes(generation);
+    }
+  }
+  ::umask(oldMask);
+  EXPECT_EQ(entriesOf(directory).count(TARGET), 1u);
+  EXPECT_TRUE(temporariesIn(directory).empty());
+  EXPECT_GT(catches.count, 0) << "no temporary file was ever seen while a save ran";
+  EXPECT_EQ(catches.modes, std::set<unsigned>{0600}) << "a temporary file had another mode";
+  RecordProperty("temporaries_seen", catches.count);
+  RecordProperty("kills_that_left_a_temporary", kills);
+  fs::remove_all(directory);
+}
+
+}  // namespace
+}  // namespace lexibox::e2e

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// The program's save with everything around it that a signal meets: the real
+// terminal and its restore, the speaker's thread and the list file code, on a
+// list far larger than anyone would type, so that a save takes long enough to
+// be hit. Usage: lexibox_save_probe FILE GENERATION. It saves the list of that
+// generation to FILE, shows "saved" and waits for a key.
+#include <cstddef>
+#include <cstdlib>
+#include <string>
+
+#include "console/console.h"
+#include "e2e/probes/save_probe_list.h"
+#include "lists/list_file.h"
+#include "lists/vocab_list.h"
+#include "platform/alsa_speaker.h"
+#include "platform/curses_terminal.h"
+#include "platform/system_clock.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) return 2;
+  const int generation = std::atoi(argv[2]);
+  lexibox::VocabList list;
+  list.comment = lexibox::e2e::probeComment(generation);
+  for (int pair = 1; pair <= lexibox::e2e::PROBE_PAIRS; ++pair) {
+    const auto at = static_cast<std::size_t>(pair);
+    list.words[at] = lexibox::e2e::probeText(generation, pair, 'w');
+    list.definitions[at] = lexibox::e2e::probeText(generation, pair, 'd');
+  }
+  list.wordCount = lexibox::e2e::PROBE_PAIRS;
+
+  lexibox::CursesTerminal terminal;
+  lexibox::SystemClock clock;
+  lexibox::AlsaSpeaker speaker;
+  lexibox::Console console(lexibox::Platform{terminal, clock, speaker});
+  lexibox::saveList(argv[1], list);
+  console.writeText("saved", true);
+  console.readKey();
+  return 0;
+}
