@@ -20,6 +20,12 @@ class ConsoleFixture : public ::testing::Test {
   std::string row(int row) const { return console.screen().rowText(row); }
   // The cursor as the program sees it.
   std::pair<int, int> cursor() const { return {console.cursorRow(), console.cursorColumn()}; }
+  // Types a reply to a prompt or a field: the bytes as ordinary keys, then Enter.
+  void answer(std::string_view text) { platform.typeLine(text); }
+  // Types a key script (see support/key_script.h).
+  void typeKeys(std::string_view script) { platform.typeKeys(script); }
+  int bells() const { return platform.bellCount(); }
+  int clicks() const { return platform.clickCount(); }
 
   ScriptedPlatform platform;
   Console console;

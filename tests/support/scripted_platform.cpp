@@ -4,6 +4,9 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "console/console.h"
+#include "support/key_script.h"
+
 namespace lexibox {
 
 void ScriptedPlatform::type(Key key) {
@@ -24,6 +27,15 @@ void ScriptedPlatform::typeScan(std::uint8_t scanCode) {
   type(Key::scan(scanCode));
 }
 
+void ScriptedPlatform::typeKeys(std::string_view script) {
+  for (Key key : keys(script)) type(key);
+}
+
+void ScriptedPlatform::typeLine(std::string_view characters) {
+  type(characters);
+  type(Key::character(chars::ENTER));
+}
+
 void ScriptedPlatform::typeAfter(std::chrono::nanoseconds delay, Key key) {
   scriptEnd_ = std::max(scriptEnd_, now_) + delay;
   keys_.push_back({scriptEnd_, key, std::nullopt});
@@ -32,6 +44,13 @@ void ScriptedPlatform::typeAfter(std::chrono::nanoseconds delay, Key key) {
 void ScriptedPlatform::setRunningTimeOfDay(TimeOfDay time) {
   timeOfDay_ = time;
   runningFrom_ = time;
+}
+
+int ScriptedPlatform::clickCount() const {
+  return static_cast<int>(std::count_if(sounds_.begin(), sounds_.end(), [](const SoundEvent& e) {
+    return e.kind == SoundEvent::Kind::Tone && e.hertz == 40 &&
+           e.duration > ticksToDuration(0.05) && e.duration < ticksToDuration(0.15);
+  }));
 }
 
 std::vector<SoundEvent> ScriptedPlatform::tones() const {

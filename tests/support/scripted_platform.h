@@ -41,6 +41,10 @@ class ScriptedPlatform : public Terminal, public Clock, public Speaker {
   void type(Key key);
   void type(std::string_view characters);  // each byte an ordinary key
   void typeScan(std::uint8_t scanCode);
+  // Each key of a key script (see support/key_script.h), e.g. "abc<Home>X<Enter>".
+  void typeKeys(std::string_view script);
+  // The bytes as ordinary keys, then Enter: one reply to a prompt or a field.
+  void typeLine(std::string_view characters);
   // Typed `delay` after the previous key of the script becomes pending.
   void typeAfter(std::chrono::nanoseconds delay, Key key);
   // A failure of the platform (std::runtime_error with `message`) raised when
@@ -56,6 +60,8 @@ class ScriptedPlatform : public Terminal, public Clock, public Speaker {
   std::vector<SoundEvent> tones() const;
   // How often the bell rang.
   int bellCount() const;
+  // The key clicks so far: 40 Hz tones of about a tenth of a clock tick.
+  int clickCount() const;
   int presentCount() const { return presentCount_; }
   const std::optional<Screen>& lastFrame() const { return lastFrame_; }
   // Presented frames are kept only while recording is on (off by default).

@@ -25,11 +25,6 @@ const std::string COMMENT_PROMPT = "Type in a comment to attach: ";
 
 class CreateQuizTest : public testing::ConsoleFixture {
  protected:
-  // Types a field or a prompt's reply, ending it with Enter.
-  void answer(std::string_view text) {
-    platform.type(text);
-    platform.type(Key::character(chars::ENTER));
-  }
   void entry(std::string_view word, std::string_view definition) {
     answer(word);
     answer(definition);

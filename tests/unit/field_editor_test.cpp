@@ -42,25 +42,6 @@ class FieldEditorTest : public testing::ConsoleFixture {
     return text;
   }
 
-  // The 40 Hz tones of about a tenth of a tick.
-  int clicks() const {
-    int count = 0;
-    for (const SoundEvent& tone : platform.tones()) {
-      const bool click = tone.hertz == 40 && tone.duration > ticksToDuration(0.05) &&
-                         tone.duration < ticksToDuration(0.15);
-      if (click) ++count;
-    }
-    return count;
-  }
-
-  int bells() const {
-    int count = 0;
-    for (const SoundEvent& sound : platform.sounds()) {
-      if (sound.kind == SoundEvent::Kind::Bell) ++count;
-    }
-    return count;
-  }
-
   void typeByte(std::uint8_t byte) { platform.type(Key::character(byte)); }
 };
 

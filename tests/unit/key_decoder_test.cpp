@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "support/key_script.h"
+
 namespace lexibox {
 namespace {
 
 using namespace std::chrono_literals;
 
-Key ch(std::uint8_t byte) {
-  return Key::character(byte);
-}
 Key sc(std::uint8_t scanCode) {
   return Key::scan(scanCode);
 }

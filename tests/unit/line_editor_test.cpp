@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/key_script.h"
+
 namespace lexibox {
 namespace {
 
@@ -21,10 +23,6 @@ const Key CTRL_END = Key::scan(scans::CTRL_END);
 const Key BACKSPACE = Key::character(chars::BACKSPACE);
 const Key TAB = Key::character(chars::TAB);
 const Key ESC = Key::character(chars::ESC);
-
-Key ctrl(char letter) {
-  return Key::character(static_cast<std::uint8_t>(letter - 'A' + 1));
-}
 
 // One piece of a key script: a text types each of its bytes, a Key itself.
 struct Step {

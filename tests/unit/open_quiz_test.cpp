@@ -36,10 +36,6 @@ class OpenQuizTest : public testing::ConsoleFixture {
  protected:
   OpenQuizTest() { platform.recordFrames(true); }
 
-  void answer(std::string_view text) {
-    platform.type(text);
-    platform.type(Key::character(chars::ENTER));
-  }
   void answers(const std::vector<std::string>& texts) {
     for (const std::string& text : texts) answer(text);
   }

@@ -10,6 +10,7 @@
 
 #include "console/program_end.h"
 #include "support/console_fixture.h"
+#include "support/key_script.h"
 
 namespace lexibox {
 namespace {
@@ -22,16 +23,8 @@ const std::string PROMPT = "P> ";
 class PromptLineTest : public testing::ConsoleFixture {
  protected:
   void scan(std::uint8_t code) { platform.typeScan(code); }
-  void ctrl(char letter) {
-    platform.type(Key::character(static_cast<std::uint8_t>(letter - 'A' + 1)));
-  }
+  void typeCtrl(char letter) { platform.type(ctrl(letter)); }
   std::string ask() { return promptLine(console, PROMPT); }
-  // Bell events recorded so far.
-  int bells() const {
-    int count = 0;
-    for (const SoundEvent& sound : platform.sounds()) count += sound.kind == SoundEvent::Kind::Bell;
-    return count;
-  }
   // The cursor as stored in the screen model (past the end: column 80).
   std::pair<int, int> storedCursor() const {
     return {console.screen().row(), console.screen().column()};
@@ -106,9 +99,6 @@ TEST_P(PromptLineEditTest, ShowsAndReturnsTheEditedLine) {
 
 void keys(ScriptedPlatform& p, std::initializer_list<Key> list) {
   for (Key key : list) p.type(key);
-}
-Key ch(char c) {
-  return Key::character(static_cast<std::uint8_t>(c));
 }
 const Key HOME = Key::scan(scans::HOME);
 const Key INS = Key::scan(scans::INSERT);
@@ -366,7 +356,7 @@ TEST_F(PromptLineTest, CtrlCWritesBreakAndEndsAfterOneKey) {
   platform.type("abc");
   scan(scans::LEFT);
   scan(scans::LEFT);
-  ctrl('C');
+  typeCtrl('C');
   platform.type("q");  // typed ahead: thrown away
   platform.typeAfter(milliseconds(500), ch('z'));
   platform.typeAfter(milliseconds(500), ch('w'));
@@ -389,7 +379,7 @@ TEST_F(PromptLineTest, CtrlCAfterAWrappedLineWritesBreakAtItsEnd) {
   const std::string typed = letters(100);
   platform.type(typed);
   scan(scans::HOME);
-  ctrl('C');
+  typeCtrl('C');
   platform.typeAfter(milliseconds(100), ch('z'));
   EXPECT_THROW(ask(), ProgramEnd);
   EXPECT_EQ(row(2), secondRow(typed) + "*Break*");
@@ -406,7 +396,7 @@ TEST_F(PromptLineTest, KeyTypedDuringAPauseIsTheFirstKeyOfThePrompt) {
 }
 
 TEST_F(PromptLineTest, CtrlTSwitchesTheLabelLineOnRow25) {
-  ctrl('T');
+  typeCtrl('T');
   platform.type("a");
   platform.type(ENTER);
   EXPECT_EQ(ask(), "a");
@@ -415,7 +405,7 @@ TEST_F(PromptLineTest, CtrlTSwitchesTheLabelLineOnRow25) {
   EXPECT_EQ(row(25), "1       2       3       4       5       6       7       8       9       10");
   EXPECT_THROW(console.moveCursor(25, 1), std::out_of_range);
 
-  ctrl('T');
+  typeCtrl('T');
   platform.type(ENTER);
   ask();
   console.clearScreen();

@@ -43,7 +43,10 @@ class RunQuizTest : public testing::ConsoleFixture {
     }
   }
   // Types an answer with Enter, then Enter at "Press RETURN...".
-  void answer(const std::string& typed) { platform.type(typed + "\r\r"); }
+  void answerAndGoOn(const std::string& typed) {
+    answer(typed);
+    answer("");
+  }
   void run(int quizReady = 1) { runQuiz(console, platform, quizReady, list, random); }
 
   // Every question screen as it stood at its "Press RETURN...", in order.
@@ -103,7 +106,7 @@ TEST_F(RunQuizTest, QuestionScreenLayout) {
   useList("French verbs", {{"manger", "to eat"}});
   // Typed a little later, so that the empty field is shown first.
   platform.typeAfter(std::chrono::seconds(1), Key::character('m'));
-  answer("anger");
+  answerAndGoOn("anger");
   platform.type("\r");
   run();
   // Before the answer is typed, the field starts in column 13 of row 7.
@@ -136,7 +139,7 @@ TEST_F(RunQuizTest, QuestionScreenLayout) {
 TEST_F(RunQuizTest, LongCommentMovesToTheNextRowAndPushesTheRestDown) {
   const std::string comment(75, 'c');
   useList(comment, {{"manger", "to eat"}});
-  answer("manger");
+  answerAndGoOn("manger");
   platform.type("\r");
   run();
   bool seen = false;
@@ -169,8 +172,8 @@ class WrongAnswerTest : public RunQuizTest, public ::testing::WithParamInterface
 TEST_P(WrongAnswerTest, OneWordIsAskedUntilRightAndOnlyExactBytesCount) {
   useList("Verbs", {{"manger", "to eat"}});
   const auto& wrong = GetParam().typed;
-  for (const std::string& typed : wrong) answer(typed);
-  answer("manger");
+  for (const std::string& typed : wrong) answerAndGoOn(typed);
+  answerAndGoOn("manger");
   platform.type("\r");
   run();
   const auto questions = answered();
@@ -195,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, WrongAnswerTest,
 
 TEST_F(RunQuizTest, EmptyAnswerIsRightForAnEmptyWord) {
   useList("Odd", {{"", "nothing at all"}});
-  answer("");
+  answerAndGoOn("");
   platform.type("\r");
   run();
   const auto questions = answered();
@@ -209,7 +212,7 @@ TEST_F(RunQuizTest, RightWordsNeverComeBackAndTheSummaryCountsEveryAnswer) {
   // order; the definitions tell the words apart.
   useList("Alike", {{"w", "d1"}, {"w", "d2"}, {"w", "d3"}, {"w", "d4"}});
   const std::vector<std::string> script = {"w", "x", "w", "x", "x", "w", "w"};
-  for (const std::string& typed : script) answer(typed);
+  for (const std::string& typed : script) answerAndGoOn(typed);
   platform.type("\r");
   run();
 
@@ -260,8 +263,8 @@ TEST_F(RunQuizTest, LowToneSoundsOnAndTheNextSoundsWaitForItsEnd) {
   // An empty word answered by Enter alone: the bell of the right answer
   // follows the wrong answer's low tone with nothing but clicks between.
   useList("Odd", {{"", "nothing at all"}});
-  answer("x");
-  answer("");
+  answerAndGoOn("x");
+  answerAndGoOn("");
   platform.type("\r");
   run();
 

@@ -1,35 +1,47 @@
 #include "support/pty/key_sequences.h"
 
 #include <array>
+#include <string>
 #include <utility>
+
+#include "support/key_script.h"
 
 namespace lexibox::e2e {
 namespace {
 
-constexpr std::array<std::pair<KeyName, std::string_view>, 32> SEQUENCES{{
-    {KeyName::Enter, "\r"},           {KeyName::Escape, "\x1b"},
-    {KeyName::Backspace, "\x7f"},     {KeyName::Tab, "\t"},
-    {KeyName::ShiftTab, "\x1b[Z"},    {KeyName::CtrlC, "\x03"},
-    {KeyName::Up, "\x1b[A"},          {KeyName::Down, "\x1b[B"},
-    {KeyName::Left, "\x1b[D"},        {KeyName::Right, "\x1b[C"},
-    {KeyName::Home, "\x1b[H"},        {KeyName::End, "\x1b[F"},
-    {KeyName::Insert, "\x1b[2~"},     {KeyName::Delete, "\x1b[3~"},
-    {KeyName::PageUp, "\x1b[5~"},     {KeyName::PageDown, "\x1b[6~"},
-    {KeyName::CtrlLeft, "\x1b[1;5D"}, {KeyName::CtrlRight, "\x1b[1;5C"},
-    {KeyName::CtrlHome, "\x1b[1;5H"}, {KeyName::CtrlEnd, "\x1b[1;5F"},
-    {KeyName::F1, "\x1bOP"},          {KeyName::F2, "\x1bOQ"},
-    {KeyName::F3, "\x1bOR"},          {KeyName::F4, "\x1bOS"},
-    {KeyName::F5, "\x1b[15~"},        {KeyName::F6, "\x1b[17~"},
-    {KeyName::F7, "\x1b[18~"},        {KeyName::F8, "\x1b[19~"},
-    {KeyName::F9, "\x1b[20~"},        {KeyName::F10, "\x1b[21~"},
-    {KeyName::F11, "\x1b[23~"},       {KeyName::F12, "\x1b[24~"},
+// Each named key is a key of the key script, so that its bytes live in one table.
+constexpr std::array<std::pair<KeyName, std::string_view>, 32> SCRIPT_NAMES{{
+    {KeyName::Enter, "<Enter>"},     {KeyName::Escape, "<Esc>"},
+    {KeyName::Backspace, "<BS>"},    {KeyName::Tab, "<Tab>"},
+    {KeyName::ShiftTab, "<S-Tab>"},  {KeyName::CtrlC, "<C-c>"},
+    {KeyName::Up, "<Up>"},           {KeyName::Down, "<Down>"},
+    {KeyName::Left, "<Left>"},       {KeyName::Right, "<Right>"},
+    {KeyName::Home, "<Home>"},       {KeyName::End, "<End>"},
+    {KeyName::Insert, "<Ins>"},      {KeyName::Delete, "<Del>"},
+    {KeyName::PageUp, "<PgUp>"},     {KeyName::PageDown, "<PgDn>"},
+    {KeyName::CtrlLeft, "<C-Left>"}, {KeyName::CtrlRight, "<C-Right>"},
+    {KeyName::CtrlHome, "<C-Home>"}, {KeyName::CtrlEnd, "<C-End>"},
+    {KeyName::F1, "<F1>"},           {KeyName::F2, "<F2>"},
+    {KeyName::F3, "<F3>"},           {KeyName::F4, "<F4>"},
+    {KeyName::F5, "<F5>"},           {KeyName::F6, "<F6>"},
+    {KeyName::F7, "<F7>"},           {KeyName::F8, "<F8>"},
+    {KeyName::F9, "<F9>"},           {KeyName::F10, "<F10>"},
+    {KeyName::F11, "<F11>"},         {KeyName::F12, "<F12>"},
 }};
 
 }  // namespace
 
 std::string_view keySequence(KeyName key) {
-  for (const auto& [name, bytes] : SEQUENCES) {
-    if (name == key) return bytes;
+  // Parsed once: the views handed out stay valid for the whole run.
+  static const std::array<std::string, SCRIPT_NAMES.size()> bytes = [] {
+    std::array<std::string, SCRIPT_NAMES.size()> result;
+    for (std::size_t i = 0; i < SCRIPT_NAMES.size(); ++i) {
+      result[i] = terminalBytes(SCRIPT_NAMES[i].second);
+    }
+    return result;
+  }();
+  for (std::size_t i = 0; i < SCRIPT_NAMES.size(); ++i) {
+    if (SCRIPT_NAMES[i].first == key) return bytes[i];
   }
   return {};
 }

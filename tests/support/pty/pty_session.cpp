@@ -18,6 +18,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/key_script.h"
+
 extern char** environ;
 
 namespace lexibox::e2e {
@@ -174,6 +176,17 @@ void PtySession::perform(const std::vector<Input>& steps) {
     } else {
       press(std::get<KeyName>(step));
     }
+  }
+}
+
+void PtySession::typeKeys(std::string_view script) {
+  for (const ScriptKey& key : parseKeyScript(script)) {
+    if (key.bytes.empty()) {
+      ADD_FAILURE() << "no terminal sends this key of the script: " << script;
+      return;
+    }
+    type(key.bytes);
+    if (key.key == Key::character(chars::ESC)) readFor(LONE_ESCAPE_GAP);
   }
 }
 

@@ -60,6 +60,9 @@ class PtySession {
   void press(KeyName key);
   // Types each step in order.
   void perform(const std::vector<Input>& steps);
+  // Types a key script (see support/key_script.h) with the bytes an xterm
+  // sends, pausing after a lone Esc as `press` does.
+  void typeKeys(std::string_view script);
 
   // Each reads the child's output until the condition holds; on timeout the
   // failure carries the whole screen. Rows are compared as shown, without
