@@ -44,7 +44,10 @@ TEST_F(MenuTest, StartsWithTheMenuAndAnUnderlineCursorAfterThePrompt) {
   ASSERT_NO_FATAL_FAILURE(start());
   EXPECT_EQ(session().terminal().cursor(), (CursorPosition{10, 17}));
   EXPECT_TRUE(session().terminal().cursorVisible());
-  EXPECT_EQ(session().terminal().cursorShape(), CursorShape::Underline);
+  // The shape is set after the screen is drawn: wait for it, do not sample it.
+  EXPECT_TRUE(session().waitUntil("an underline cursor", [&] {
+    return session().terminal().cursorShape() == CursorShape::Underline;
+  }));
 }
 
 TEST_F(MenuTest, ALineWithACommaIsRejectedBelowWithoutRedrawingTheMenu) {
