@@ -42,12 +42,12 @@ void PrintTo(Key key, std::ostream* os);
 void PrintTo(const ScriptKey& key, std::ostream* os);
 
 // An ordinary key: the character byte `byte` ('a', 13, 0x82).
-constexpr Key ch(std::uint8_t byte) {
+[[nodiscard]] constexpr Key ch(std::uint8_t byte) {
   return Key::character(byte);
 }
 
 // Ctrl with a letter (either case) or one of @ [ \ ] ^ _: its control byte.
-constexpr Key ctrl(char c) {
+[[nodiscard]] constexpr Key ctrl(char c) {
   return Key::character(static_cast<std::uint8_t>(static_cast<std::uint8_t>(c) & 0x1F));
 }
 

@@ -193,7 +193,7 @@ TEST_F(PromptLineTest, The256thCharacterBeepsAndIsNotAdded) {
 
 TEST_F(PromptLineTest, RefusedCharacterBeepsAndIsNeitherShownNorTaken) {
   platform.type("ab");
-  ctrl('Z');
+  typeCtrl('Z');
   platform.type("c");
   platform.type(ENTER);
   EXPECT_EQ(promptLine(console, PROMPT, "\x1a"), "abc");
@@ -203,7 +203,7 @@ TEST_F(PromptLineTest, RefusedCharacterBeepsAndIsNeitherShownNorTaken) {
 
 TEST_F(PromptLineTest, WithoutRefusedCharactersCtrlZIsTyped) {
   platform.type("ab");
-  ctrl('Z');
+  typeCtrl('Z');
   platform.type(ENTER);
   EXPECT_EQ(ask(), "ab\x1a");
   EXPECT_EQ(bells(), 0);
