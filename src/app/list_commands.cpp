@@ -12,6 +12,7 @@
 
 #include "app/exit_status.h"
 #include "convert/cp437_glyphs.h"
+#include "convert/imported_list.h"
 #include "convert/list_text_writer.h"
 #include "lists/file_byte_source.h"
 #include "lists/file_error.h"
@@ -108,19 +109,6 @@ std::optional<std::string> listName(std::string name, std::string& error) {
   return std::nullopt;
 }
 
-std::unique_ptr<VocabList> asVocabList(ListContents& contents) {
-  auto list = std::make_unique<VocabList>();
-  list->comment = std::move(contents.comment);
-  std::size_t position = 0;
-  for (auto& [word, definition] : contents.pairs) {
-    ++position;
-    list->words[position] = std::move(word);
-    list->definitions[position] = std::move(definition);
-  }
-  list->wordCount = static_cast<int>(position);
-  return list;
-}
-
 void reportDiagnostics(const ImportDiagnostics& diagnostics, const std::string& fileName,
                        std::ostream& err) {
   for (const std::string& line : diagnostics.substitutions()) err << line << '\n';
@@ -170,7 +158,7 @@ int importList(const std::string& input, const std::string& name, const ImportOp
   reportDiagnostics(result.diagnostics, fileName, err);
   if (!result.succeeded()) return FAILURE_STATUS;
   try {
-    saveList(listFileName(*cp437Name), *asVocabList(result.list));
+    saveList(listFileName(*cp437Name), *asVocabList(std::move(result.list)));
   } catch (const FileError& failed) {
     failure(err) << fileName << ": " << failed.what() << '\n';
     return FAILURE_STATUS;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "convert/cp437_glyphs.h"
+#include "convert/imported_list.h"
 #include "convert/list_text_reader.h"
 #include "convert/list_text_writer.h"
 #include "lists/list_writer.h"
@@ -61,23 +62,12 @@ ListContents randomList(std::mt19937& random) {
   return list;
 }
 
-std::string fileBytes(const ListContents& contents) {
-  auto list = std::make_unique<VocabList>();
-  list->comment = contents.comment;
-  for (const auto& [word, definition] : contents.pairs) {
-    ++list->wordCount;
-    list->words.at(static_cast<std::size_t>(list->wordCount)) = word;
-    list->definitions.at(static_cast<std::size_t>(list->wordCount)) = definition;
-  }
-  return listFileBytes(*list);
-}
-
 TEST(ListTextRoundTrip, ImportOfTheExportGivesTheSameList) {
   std::mt19937 random(14);
   for (int round = 0; round < 400; ++round) {
     const ListContents list = randomList(random);
     // The list really is one the list file holds as written.
-    const ListContents reread = parseList(fileBytes(list), MAX_WORDS);
+    const ListContents reread = parseList(listFileBytes(*asVocabList(list)), MAX_WORDS);
     ASSERT_EQ(reread.comment, list.comment);
     ASSERT_EQ(reread.pairs, list.pairs);
 
