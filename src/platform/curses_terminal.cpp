@@ -25,10 +25,7 @@ namespace {
 using std::chrono::milliseconds;
 
 constexpr int INPUT_FD = STDIN_FILENO;
-constexpr int MIN_ROWS = Screen::ROWS - 1;  // row 25 only carries the label line
-constexpr int MIN_COLUMNS = Screen::COLUMNS;
 constexpr const char* FALLBACK_TERM = "xterm";
-constexpr const char* NOTICE = "Please enlarge the terminal to at least 80x24";
 
 // DECSCUSR shapes.
 constexpr int SHAPE_BLOCK = 2;
@@ -150,7 +147,7 @@ CursesTerminal::CursesTerminal() : restore_(INPUT_FD) {
 }
 
 CursesTerminal::~CursesTerminal() {
-  if (shapeSent_) {
+  if (shown_.shape) {
     std::fputs(shapeReset_.c_str(), stdout);
     std::fflush(stdout);
   }
@@ -183,8 +180,8 @@ void CursesTerminal::setUpCurses() {
   if (tcgetattr(INPUT_FD, &modes) != 0) {
     throw std::system_error(errno, std::generic_category(), "reading the terminal modes");
   }
-  modes.c_iflag &= ~(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
-  modes.c_lflag &= ~(ISIG | ICANON | ECHO | IEXTEN);
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ISIG | ICANON | ECHO | IEXTEN);
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   if (tcsetattr(INPUT_FD, TCSANOW, &modes) != 0) {
@@ -224,70 +221,35 @@ void CursesTerminal::present(const Screen& screen) {
 }
 
 void CursesTerminal::draw() {
-  if (LINES < MIN_ROWS || COLS < MIN_COLUMNS) {
-    drawNotice();
-    return;
-  }
-  if (!latest_) return;
-  if (noticeShown_) {
-    erase();
-    noticeShown_ = false;
-  }
-  drawScreen(*latest_);
+  apply(planRender(shown_, latest_, TerminalSize{LINES, COLS}, capabilities_));
+}
+
+// Carries out a plan through ncurses, which sends only what differs from
+// what the terminal shows; the cursor's shape goes out with the same flush.
+void CursesTerminal::apply(const RenderPlan& plan) {
+  if (plan.content == RenderPlan::Content::Nothing) return;
+  if (plan.erase) erase();
+  for (const CellDraw& cell : plan.cells) drawCell(cell.row, cell.column, cell.byte);
+  for (const NoticeLine& line : plan.notice) mvaddstr(line.row, line.column, line.text.c_str());
+  if (plan.content == RenderPlan::Content::Frame) move(plan.cursorRow, plan.cursorColumn);
+  curs_set(plan.cursorVisible ? 1 : 0);
+  if (plan.shape) sendCursorShape(*plan.shape);
   refresh();
-  if (latest_->cursorLook() != CursorLook::Hidden && latest_->row() <= LINES) {
-    setCursorShape(latest_->cursorLook());
-  }
+  shown_ = plan.shown;
 }
 
-// Draws the cells that differ from what stdscr holds; ncurses then sends
-// only the cells that differ from what the terminal shows.
-void CursesTerminal::drawScreen(const Screen& screen) {
-  const int visibleRows = std::min(Screen::ROWS, LINES);
-  for (int row = 1; row <= visibleRows; ++row) {
-    for (int column = 1; column <= Screen::COLUMNS; ++column) {
-      const std::uint8_t byte = screen.cell(row, column);
-      if (shown_ && shown_->cell(row, column) == byte) continue;
-      drawCell(row - 1, column - 1, byte);
-    }
-  }
-  shown_ = screen;
-  placeCursor(screen, visibleRows);
-}
-
-// Past the end of a row the cursor stays on column 80, as Screen stores it.
-void CursesTerminal::placeCursor(const Screen& screen, int visibleRows) {
-  const bool visible = screen.cursorLook() != CursorLook::Hidden && screen.row() <= visibleRows;
-  move(std::min(screen.row(), visibleRows) - 1, screen.column() - 1);
-  curs_set(visible ? 1 : 0);
-}
-
-// The cursor's shape is not in ncurses' model: it is sent beside it, after
-// the refresh, and flushed by hand.
-void CursesTerminal::setCursorShape(CursorLook look) {
-  if (shapeSent_ == look) return;
-  const int shape = look == CursorLook::Underline ? SHAPE_UNDERLINE : SHAPE_BLOCK;
+// The cursor's shape is not in ncurses' model: its sequence goes out through
+// the C library's buffer, flushed by hand ahead of the refresh, so that it has
+// arrived by the time the frame with the cursor shows.
+void CursesTerminal::sendCursorShape(CursorShape shape) {
+  const int code = shape == CursorShape::Underline ? SHAPE_UNDERLINE : SHAPE_BLOCK;
   if (const char* set = capability("Ss")) {
-    putp(tiparm(set, shape));
+    putp(tiparm(set, code));
   } else {
-    std::fputs(shape == SHAPE_UNDERLINE ? SHAPE_FALLBACK_UNDERLINE : SHAPE_FALLBACK_BLOCK, stdout);
+    putp(shape == CursorShape::Underline ? SHAPE_FALLBACK_UNDERLINE : SHAPE_FALLBACK_BLOCK);
   }
   std::fflush(stdout);
-  if (!shapeSent_) restore_.setUndoBytes(shapeReset_ + undoBase_);
-  shapeSent_ = look;
-}
-
-void CursesTerminal::drawNotice() {
-  erase();
-  const int width = static_cast<int>(std::strlen(NOTICE));
-  const std::string size = "(now " + std::to_string(COLS) + "x" + std::to_string(LINES) + ")";
-  const int row = std::max(0, LINES / 2 - 1);
-  mvaddnstr(row, std::max(0, (COLS - width) / 2), NOTICE, COLS);
-  mvaddnstr(row + 1, std::max(0, (COLS - static_cast<int>(size.size())) / 2), size.c_str(), COLS);
-  curs_set(0);
-  refresh();
-  noticeShown_ = true;
-  shown_.reset();
+  if (!shown_.shape) restore_.setUndoBytes(shapeReset_ + undoBase_);
 }
 
 // Takes the terminal's new size and makes the next draw repaint everything.
@@ -295,9 +257,8 @@ void CursesTerminal::followTerminalSize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
   resizeterm(size.ws_row, size.ws_col);
-  erase();
   clearok(curscr, TRUE);
-  shown_.reset();
+  shown_.screen.reset();
 }
 
 std::optional<Key> CursesTerminal::pollKey() {

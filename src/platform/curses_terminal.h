@@ -6,6 +6,7 @@
 #include <string>
 
 #include "keys/key_decoder.h"
+#include "platform/render_plan.h"
 #include "platform/resize_notifier.h"
 #include "platform/terminal.h"
 #include "platform/terminal_restore.h"
@@ -47,11 +48,10 @@ class CursesTerminal : public Terminal {
   void setUpCurses();
   void loadTerminalKeys();
   void prepareUndoBytes();
+  // Plans the latest screen against what the terminal shows and applies it.
   void draw();
-  void drawScreen(const Screen& screen);
-  void drawNotice();
-  void placeCursor(const Screen& screen, int visibleRows);
-  void setCursorShape(CursorLook look);
+  void apply(const RenderPlan& plan);
+  void sendCursorShape(CursorShape shape);
   void followTerminalSize();
   void readInput(std::chrono::milliseconds timeout);
   void readBytes();
@@ -64,9 +64,8 @@ class CursesTerminal : public Terminal {
   KeyDecoder decoder_;
   std::chrono::steady_clock::time_point lastByte_{};
   std::optional<Screen> latest_;  // the last screen handed to present()
-  std::optional<Screen> shown_;   // what stdscr holds now, when it holds a screen
-  std::optional<CursorLook> shapeSent_;
-  bool noticeShown_ = false;
+  ShownFrame shown_;              // what the terminal shows now
+  TerminalCapabilities capabilities_;
   std::string shapeReset_;
   std::string undoBase_;
 };

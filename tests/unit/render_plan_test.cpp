@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: MIT
+#include "platform/render_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lexibox {
+namespace {
+
+constexpr TerminalSize FULL{25, 80};
+constexpr TerminalSize WIDE{40, 132};
+constexpr TerminalCapabilities SHAPES{};
+using Content = RenderPlan::Content;
+
+// A screen with `text` written from row `row`, column `column`.
+Screen screenWith(int row, int column, const std::string& text) {
+  Screen screen;
+  screen.moveTo(row, column);
+  for (char byte : text) screen.drawCharacter(static_cast<std::uint8_t>(byte));
+  return screen;
+}
+
+// What the terminal shows once `screen` was fully drawn.
+ShownFrame shownAfter(const Screen& screen, TerminalSize size = FULL) {
+  return planRender(ShownFrame{}, screen, size, SHAPES).shown;
+}
+
+// Cells as "row,column=byte", so that a failure reads at a glance.
+std::vector<std::string> describe(const std::vector<CellDraw>& cells) {
+  std::vector<std::string> result;
+  for (const CellDraw& cell : cells) {
+    result.push_back(std::to_string(cell.row) + "," + std::to_string(cell.column) + "=" +
+                     std::string(1, static_cast<char>(cell.byte)));
+  }
+  return result;
+}
+
+TEST(RenderPlan, AFirstFrameErasesAndDrawsEveryCellOfTheScreen) {
+  const Screen next = screenWith(3, 5, "Hi");
+  const RenderPlan plan = planRender(ShownFrame{}, next, WIDE, SHAPES);
+  EXPECT_EQ(plan.content, Content::Frame);
+  EXPECT_TRUE(plan.erase);
+  ASSERT_EQ(plan.cells.size(), static_cast<std::size_t>(Screen::ROWS * Screen::COLUMNS));
+  EXPECT_EQ(plan.cells[2 * Screen::COLUMNS + 4], (CellDraw{2, 4, 'H'}));
+  EXPECT_EQ(plan.cells[2 * Screen::COLUMNS + 5], (CellDraw{2, 5, 'i'}));
+  EXPECT_EQ(plan.cells.back(), (CellDraw{24, 79, ' '}));
+  ASSERT_TRUE(plan.shown.screen);
+  EXPECT_EQ(*plan.shown.screen, next);
+}
+
+TEST(RenderPlan, OnlyTheChangedCellsAreDrawn) {
+  const Screen before = screenWith(10, 17, "abc");
+  Screen after = before;
+  after.moveTo(10, 18);
+  after.drawCharacter('X');  // column 18 changes, 17 and 19 stay
+  after.moveTo(25, 80);
+  after.drawCharacter('Z');  // the bottom-right cell
+  const RenderPlan plan = planRender(shownAfter(before), after, FULL, SHAPES);
+  EXPECT_EQ(plan.content, Content::Frame);
+  EXPECT_FALSE(plan.erase);
+  EXPECT_EQ(describe(plan.cells), (std::vector<std::string>{"9,17=X", "24,79=Z"}));
+  EXPECT_EQ(*plan.shown.screen, after);
+}
+
+TEST(RenderPlan, AnUnchangedFrameDrawsNothingAndSendsNoShape) {
+  Screen screen = screenWith(10, 1, "Your choice ==> ");
+  screen.setCursorLook(CursorLook::Underline);
+  const ShownFrame shown = shownAfter(screen);
+  const RenderPlan plan = planRender(shown, screen, FULL, SHAPES);
+  EXPECT_EQ(plan.content, Content::Frame);
+  EXPECT_FALSE(plan.erase);
+  EXPECT_TRUE(plan.cells.empty());
+  EXPECT_FALSE(plan.shape);
+  EXPECT_TRUE(plan.cursorVisible);
+  EXPECT_EQ(plan.shown.shape, CursorShape::Underline);
+}
+
+TEST(RenderPlan, NothingIsDrawnBeforeTheFirstFrame) {
+  const RenderPlan plan = planRender(ShownFrame{}, std::nullopt, FULL, SHAPES);
+  EXPECT_EQ(plan.content, Content::Nothing);
+  EXPECT_TRUE(plan.cells.empty());
+  EXPECT_TRUE(plan.notice.empty());
+}
+
+struct SmallCase {
+  const char* name;
+  TerminalSize size;
+  std::vector<NoticeLine> notice;
+};
+
+class SmallTerminal : public ::testing::TestWithParam<SmallCase> {};
+
+TEST_P(SmallTerminal, ShowsTheNoticeInsteadOfTheScreenAndForgetsTheFrame) {
+  Screen screen = screenWith(1, 1, "LEXIBOX");
+  screen.setCursorLook(CursorLook::Underline);
+  const ShownFrame shown = shownAfter(screen);
+  for (const std::optional<Screen>& next :
+       {std::optional<Screen>(screen), std::optional<Screen>()}) {
+    const RenderPlan plan = planRender(shown, next, GetParam().size, SHAPES);
+    EXPECT_EQ(plan.content, Content::Notice);
+    EXPECT_TRUE(plan.erase);
+    EXPECT_TRUE(plan.cells.empty());
+    EXPECT_EQ(plan.notice, GetParam().notice);
+    EXPECT_FALSE(plan.cursorVisible);
+    EXPECT_FALSE(plan.shape);
+    EXPECT_FALSE(plan.shown.screen);
+    EXPECT_EQ(plan.shown.shape, CursorShape::Underline);  // the terminal still has it
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SmallTerminal,
+    ::testing::Values(SmallCase{"OneRowShort",
+                                {23, 80},
+                                {{10, 17, "Please enlarge the terminal to at least 80x24"},
+                                 {11, 34, "(now 80x23)"}}},
+                      SmallCase{"OneColumnShort",
+                                {40, 79},
+                                {{19, 17, "Please enlarge the terminal to at least 80x24"},
+                                 {20, 34, "(now 79x40)"}}},
+                      SmallCase{"NarrowerThanTheNotice",
+                                {6, 20},
+                                {{2, 0, "Please enlarge the t"}, {3, 5, "(now 20x6)"}}},
+                      SmallCase{"OneRowOnly", {1, 30}, {{0, 0, "Please enlarge the terminal to"}}}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST(RenderPlan, AfterTheNoticeTheWholeScreenIsDrawnAgain) {
+  const Screen screen = screenWith(5, 1, "kept");
+  const ShownFrame duringNotice = planRender(shownAfter(screen), screen, {10, 40}, SHAPES).shown;
+  const RenderPlan plan = planRender(duringNotice, screen, FULL, SHAPES);
+  EXPECT_EQ(plan.content, Content::Frame);
+  EXPECT_TRUE(plan.erase);
+  EXPECT_EQ(plan.cells.size(), static_cast<std::size_t>(Screen::ROWS * Screen::COLUMNS));
+}
+
+TEST(RenderPlan, ATerminalOf24RowsShowsRows1To24Only) {
+  Screen screen;
+  screen.moveTo(24, 1);
+  screen.drawCharacter('a');
+  screen.moveTo(25, 1);
+  screen.drawCharacter('b');
+  const RenderPlan first = planRender(ShownFrame{}, screen, {24, 80}, SHAPES);
+  ASSERT_EQ(first.cells.size(), static_cast<std::size_t>(24 * Screen::COLUMNS));
+  EXPECT_EQ(first.cells[23 * Screen::COLUMNS], (CellDraw{23, 0, 'a'}));
+  for (const CellDraw& cell : first.cells) EXPECT_LT(cell.row, 24);
+
+  Screen changed = screen;
+  changed.moveTo(25, 2);
+  changed.drawCharacter('c');
+  EXPECT_TRUE(planRender(first.shown, changed, {24, 80}, SHAPES).cells.empty());
+}
+
+struct CursorCase {
+  const char* name;
+  CursorLook look;
+  int row, column;  // where the screen's cursor stands
+  bool pastEnd;     // it stands past the end of its row
+  TerminalSize size;
+  bool visible;  // the terminal's cursor shows
+  int shownRow, shownColumn;
+  std::optional<CursorShape> shape;
+};
+
+class Cursor : public ::testing::TestWithParam<CursorCase> {};
+
+TEST_P(Cursor, ShowsWhereAndHowTheScreenSays) {
+  const CursorCase& c = GetParam();
+  Screen screen;
+  screen.moveTo(c.row, c.column);
+  if (c.pastEnd) screen.drawCharacter('x');
+  screen.setCursorLook(c.look);
+  const RenderPlan plan = planRender(ShownFrame{}, screen, c.size, SHAPES);
+  EXPECT_EQ(plan.cursorVisible, c.visible);
+  EXPECT_EQ(plan.cursorRow, c.shownRow);
+  EXPECT_EQ(plan.cursorColumn, c.shownColumn);
+  EXPECT_EQ(plan.shape, c.shape);
+  EXPECT_EQ(plan.shown.shape, c.shape);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, Cursor,
+    ::testing::Values(CursorCase{"HiddenSendsNoShape", CursorLook::Hidden, 10, 17, false, FULL,
+                                 false, 9, 16, std::nullopt},
+                      CursorCase{"UnderlineInOverwriteMode", CursorLook::Underline, 10, 17, false,
+                                 FULL, true, 9, 16, CursorShape::Underline},
+                      CursorCase{"HalfBlockIsTheBlockShape", CursorLook::HalfBlock, 3, 1, false,
+                                 FULL, true, 2, 0, CursorShape::Block},
+                      CursorCase{"PastTheEndStaysOnColumn80", CursorLook::Underline, 4, 80, true,
+                                 FULL, true, 3, 79, CursorShape::Underline},
+                      CursorCase{"OnRow25Of24RowsIsHidden",
+                                 CursorLook::Underline,
+                                 25,
+                                 5,
+                                 false,
+                                 {24, 80},
+                                 false,
+                                 23,
+                                 4,
+                                 std::nullopt},
+                      CursorCase{"OnRow24Of24RowsShows",
+                                 CursorLook::HalfBlock,
+                                 24,
+                                 5,
+                                 false,
+                                 {24, 80},
+                                 true,
+                                 23,
+                                 4,
+                                 CursorShape::Block}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST(RenderPlan, AShapeIsSentOnlyWhenItChanges) {
+  Screen screen = screenWith(10, 1, "Your choice ==> ");
+  screen.setCursorLook(CursorLook::Underline);
+  RenderPlan plan = planRender(ShownFrame{}, screen, FULL, SHAPES);
+  EXPECT_EQ(plan.shape, CursorShape::Underline);
+
+  screen.setCursorLook(CursorLook::Hidden);  // hiding keeps the shape the terminal has
+  plan = planRender(plan.shown, screen, FULL, SHAPES);
+  EXPECT_FALSE(plan.shape);
+  EXPECT_FALSE(plan.cursorVisible);
+  EXPECT_EQ(plan.shown.shape, CursorShape::Underline);
+
+  screen.setCursorLook(CursorLook::Underline);
+  plan = planRender(plan.shown, screen, FULL, SHAPES);
+  EXPECT_FALSE(plan.shape);
+  EXPECT_TRUE(plan.cursorVisible);
+
+  screen.setCursorLook(CursorLook::HalfBlock);
+  plan = planRender(plan.shown, screen, FULL, SHAPES);
+  EXPECT_EQ(plan.shape, CursorShape::Block);
+}
+
+TEST(RenderPlan, ATerminalWithoutShapesGetsTheCursorButNoShape) {
+  Screen screen = screenWith(10, 1, "Your choice ==> ");
+  screen.setCursorLook(CursorLook::HalfBlock);
+  const RenderPlan plan = planRender(ShownFrame{}, screen, FULL, TerminalCapabilities{false});
+  EXPECT_TRUE(plan.cursorVisible);
+  EXPECT_FALSE(plan.shape);
+  EXPECT_FALSE(plan.shown.shape);
+}
+
+}  // namespace
+}  // namespace lexibox
