@@ -13,9 +13,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "lists/file_byte_source.h"
+#include "lists/file_error.h"
 #include "lists/list_file.h"
 #include "lists/list_reader.h"
 #include "lists/list_writer.h"
@@ -150,6 +153,49 @@ void BM_PlainRead(benchmark::State& state) {
   saveList("bench.vcb", listFor(state.range(0)));
   measure(state, "bench.vcb", [&] { benchmark::DoNotOptimize(plainRead("bench.vcb")); });
 }
+
+constexpr std::uintmax_t TEN_GIGABYTES = std::uintmax_t{10} << 30;
+
+// How long the program takes to give up on a 10 GB sparse file offered as a
+// list: it is refused from its size.
+void BM_RefuseHugeFile(benchmark::State& state) {
+  BenchDirectory directory;
+  std::FILE* file = std::fopen("huge.vcb", "wb");
+  if (file == nullptr) std::abort();
+  std::fclose(file);
+  std::filesystem::resize_file("huge.vcb", TEN_GIGABYTES);
+  for (auto _ : state) {
+    try {
+      benchmark::DoNotOptimize(readListComment("huge.vcb"));
+      std::abort();
+    } catch (const FileError&) {
+    }
+  }
+}
+
+// How long a file that was empty when it was opened, and then grows to 10 GB,
+// keeps the reader: until it passes the bound.
+void BM_GrowingFileRead(benchmark::State& state) {
+  BenchDirectory directory;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove("grow.vcb");
+    std::FILE* file = std::fopen("grow.vcb", "wb");
+    if (file == nullptr) std::abort();
+    std::fclose(file);
+    std::optional<FileByteSource> source(std::in_place, "grow.vcb");
+    std::filesystem::resize_file("grow.vcb", TEN_GIGABYTES);
+    state.ResumeTiming();
+    try {
+      benchmark::DoNotOptimize(readComment(*source));
+      std::abort();
+    } catch (const FileError&) {
+    }
+  }
+}
+
+BENCHMARK(BM_RefuseHugeFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrowingFileRead)->Unit(benchmark::kMillisecond);
 
 // Argument 0: 500 typical pairs; 1: 500 pairs of the longest texts.
 BENCHMARK(BM_SaveList)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

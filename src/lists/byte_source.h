@@ -13,7 +13,8 @@ class ByteSource {
   // many; 0 only at the end. Throws FileError when the bytes cannot be read.
   virtual std::size_t read(char* buffer, std::size_t capacity) = 0;
   // How many bytes there were to read in all, as far as known when the source
-  // was made; sizes the reader's buffer, never bounds what is read.
+  // was made; only an estimate for the list's room, since a file may grow or
+  // shrink while it is read: it neither sizes the buffer nor bounds the read.
   virtual std::size_t sizeHint() const = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "lists/file_error.h"
@@ -21,16 +22,29 @@ FileByteSource::FileByteSource(const std::string& fileName)
     throw FileError("not a regular file");
   }
   size_ = static_cast<std::size_t>(status.st_size);
+  // A huge file, sparse ones included, would keep the reader busy for a long
+  // time with no way to stop it; its size alone shows it holds no list.
+  if (size_ > MAX_LIST_FILE_BYTES) {
+    ::close(fd_);
+    throw FileError("larger than any list file");
+  }
 }
 
 FileByteSource::~FileByteSource() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+// At most one byte past the bound is asked for: enough to tell a file that
+// ends at the bound from one that goes on past it.
 std::size_t FileByteSource::read(char* buffer, std::size_t capacity) {
+  capacity = std::min(capacity, MAX_LIST_FILE_BYTES + 1 - bytesRead_);
   for (;;) {
     const ssize_t got = ::read(fd_, buffer, capacity);
-    if (got >= 0) return static_cast<std::size_t>(got);
+    if (got >= 0) {
+      bytesRead_ += static_cast<std::size_t>(got);
+      if (bytesRead_ > MAX_LIST_FILE_BYTES) throw FileError("the file grew past any list file");
+      return static_cast<std::size_t>(got);
+    }
     if (errno != EINTR) throw FileError("cannot read the list file");
   }
 }

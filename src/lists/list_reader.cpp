@@ -91,7 +91,7 @@ void UnquotedField::collectPlain(std::string_view run) {
 
 ListReader::ListReader(ByteSource& source, std::size_t chunkBytes)
     : source_(source),
-      capacity_(std::max<std::size_t>(1, std::min(chunkBytes, source.sizeHint() + 1))),
+      capacity_(std::max<std::size_t>(1, chunkBytes)),
       buffer_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
 
 bool ListReader::refill() {

@@ -33,7 +33,9 @@ struct ListContents {
 // or a text over MAX_TEXT_BYTES, throws FileError.
 class ListReader {
  public:
-  // Reads `source` through a buffer of at most `chunkBytes` (at least 1).
+  // Reads `source` through a buffer of `chunkBytes` (at least 1), whatever
+  // size the source reported: a file that was small when it was opened and
+  // grows meanwhile is still read in whole pieces.
   explicit ListReader(ByteSource& source, std::size_t chunkBytes = LIST_CHUNK_BYTES);
 
   // Reads one line: up to a CR (a following LF is used up too); an LF, and a

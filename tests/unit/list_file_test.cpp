@@ -1,5 +1,6 @@
 #include "lists/list_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "lists/file_byte_source.h"
 #include "lists/file_error.h"
 #include "lists/list_reader.h"
 #include "lists/list_writer.h"
@@ -182,6 +184,55 @@ TEST_F(ListFileTest, FailedLoadLeavesTheListWhole) {
     EXPECT_EQ(list.wordCount, before.wordCount) << name;
     EXPECT_EQ(list.words, before.words) << name;
     EXPECT_EQ(list.definitions, before.definitions) << name;
+  }
+}
+
+// Writes the example list so that it ends the file at `size` bytes, with a
+// hole of bytes 0 before it: a sparse file that costs no disk space.
+void writeListEndingAt(const char* name, std::size_t size) {
+  const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  const auto at = static_cast<off_t>(size - EXAMPLE_BYTES.size());
+  ASSERT_EQ(::pwrite(fd, EXAMPLE_BYTES.data(), EXAMPLE_BYTES.size(), at),
+            static_cast<ssize_t>(EXAMPLE_BYTES.size()));
+  ::close(fd);
+}
+
+// A file that ends exactly at the bound is still read; one that is larger is
+// refused from its size before anything is read, however much of it is a hole.
+TEST_F(ListFileTest, FilesLargerThanAnyListAreRefused) {
+  struct Case {
+    std::size_t size;
+    bool loads;
+  };
+  for (const Case c : {Case{MAX_LIST_FILE_BYTES, true}, Case{MAX_LIST_FILE_BYTES + 1, false},
+                       Case{std::size_t{10} << 30, false}}) {
+    ASSERT_NO_FATAL_FAILURE(writeListEndingAt("huge.vcb", c.size));
+    VocabList list;
+    if (c.loads) {
+      EXPECT_EQ(readListComment("huge.vcb"), "x");
+      loadList("huge.vcb", list);
+      EXPECT_EQ(list.wordCount, 1) << c.size;
+    } else {
+      EXPECT_THROW(readListComment("huge.vcb"), FileError) << c.size;
+      EXPECT_THROW(loadList("huge.vcb", list), FileError) << c.size;
+      EXPECT_EQ(list.wordCount, 0) << c.size;
+    }
+  }
+}
+
+// A file that was small when it was opened and then grows: the read fails
+// once it passes the bound, and not before.
+TEST_F(ListFileTest, AFileGrowingPastTheBoundWhileReadFails) {
+  for (const std::size_t size : {MAX_LIST_FILE_BYTES, MAX_LIST_FILE_BYTES + 1}) {
+    ScratchDirectory::writeFile("grow.vcb", "");
+    FileByteSource source("grow.vcb");
+    ASSERT_NO_FATAL_FAILURE(writeListEndingAt("grow.vcb", size));
+    if (size <= MAX_LIST_FILE_BYTES) {
+      EXPECT_EQ(readList(source, MAX_WORDS).comment, "x");
+    } else {
+      EXPECT_THROW(readList(source, MAX_WORDS), FileError);
+    }
   }
 }
 

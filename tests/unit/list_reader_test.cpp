@@ -224,16 +224,20 @@ TEST(ListReader, HugeDamagedDataFailsCleanly) {
 }
 
 // Hands out a buffer like MemoryByteSource and counts how much was taken.
+// It may claim a size of its own, as a file does that grows after it was opened.
 class CountingSource final : public ByteSource {
  public:
-  explicit CountingSource(std::string_view bytes) : source_(bytes) {}
+  explicit CountingSource(std::string_view bytes) : claimedSize(bytes.size()), source_(bytes) {}
   std::size_t read(char* buffer, std::size_t capacity) override {
     const std::size_t got = source_.read(buffer, capacity);
     handedOut += got;
+    ++reads;
     return got;
   }
-  std::size_t sizeHint() const override { return source_.sizeHint(); }
+  std::size_t sizeHint() const override { return claimedSize; }
   std::size_t handedOut = 0;
+  std::size_t reads = 0;
+  std::size_t claimedSize;
 
  private:
   MemoryByteSource source_;
@@ -267,6 +271,19 @@ TEST(ListReader, CommentReadPullsOnlyWhatTheLineNeeds) {
     }
     EXPECT_EQ(line, c.line) << c.name;
     EXPECT_EQ(source.handedOut, c.handedOut) << c.name;
+  }
+}
+
+// A file that was empty or small when it was opened and grew meanwhile is
+// still read in whole pieces, not in pieces the size it had.
+TEST(ListReader, ReadsInWholePiecesWhateverSizeTheSourceClaims) {
+  const std::string bytes = "x\r\n" + std::string(1 << 20, '\0') + "\"a\",\"b\"\r\n";
+  for (const std::size_t claimed : {0, 1, 5}) {
+    CountingSource source(bytes);
+    source.claimedSize = claimed;
+    const ListContents contents = readList(source, 10);
+    EXPECT_EQ(contents.pairs.size(), 1u) << claimed;
+    EXPECT_LE(source.reads, bytes.size() / LIST_CHUNK_BYTES + 2) << claimed;
   }
 }
 

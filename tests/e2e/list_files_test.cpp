@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+// List files as the real program meets them on a real file system: files too
+// large to be lists, files that grow while they are read.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "support/pty/menu_screen.h"
+#include "support/pty/pty_session.h"
+
+namespace lexibox::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string LIST_BYTES = "x\r\n\"a\",\"b\"\r\n";
+constexpr std::size_t MIB = std::size_t{1} << 20;
+
+// Makes `path` `size` bytes long, the list at its end and a hole before it.
+testing::AssertionResult makeSparseList(const fs::path& path, std::size_t size) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+  if (fd < 0) return testing::AssertionFailure() << "cannot create " << path;
+  const auto at = static_cast<off_t>(size - LIST_BYTES.size());
+  const bool written = ::ftruncate(fd, static_cast<off_t>(size)) == 0 &&
+                       ::pwrite(fd, LIST_BYTES.data(), LIST_BYTES.size(), at) ==
+                           static_cast<ssize_t>(LIST_BYTES.size());
+  ::close(fd);
+  if (!written) return testing::AssertionFailure() << "cannot write " << path;
+  return testing::AssertionSuccess();
+}
+
+// From the menu to the name prompt, then the name typed.
+testing::AssertionResult typeNameToOpen(PtySession& session, const std::string& name) {
+  if (auto menu = waitForMenu(session); !menu) return menu;
+  session.type("o\r");
+  if (auto r = session.waitForRow(1, "Press Return to see a directory of quizzes:"); !r) return r;
+  session.type("\r\r");
+  if (auto r = session.waitUntil(
+          "the name prompt",
+          [&] {
+            return session.rowText(session.terminal().cursor().row).starts_with("File to load");
+          });
+      !r) {
+    return r;
+  }
+  session.type(name + "\r");
+  return testing::AssertionSuccess();
+}
+
+testing::AssertionResult reportsAndReturns(PtySession& session) {
+  auto shown = session.waitUntil("\"Error accessing file\"", [&] {
+    for (const std::string& row : session.snapshot().rows)
+      if (row == "Error accessing file") return true;
+    return false;
+  });
+  if (!shown) return shown;
+  return waitForMenu(session);
+}
+
+TEST(HugeListFileTest, TenGigabyteSparseFileIsAnError) {
+  PtySession session;
+  ASSERT_TRUE(makeSparseList(session.directory() / "huge.vcb", std::size_t{10} << 30));
+  ASSERT_TRUE(typeNameToOpen(session, "huge"));
+  EXPECT_TRUE(reportsAndReturns(session));
+}
+
+// The file, a hole below the bound when it is opened, grows to 10 GB with a
+// list at its end as the name is typed: the read stops at the bound. (Were it
+// to read the hole to its end before the file grows, it would find no data:
+// an error too.)
+TEST(HugeListFileTest, FileGrowingWhileReadIsAnError) {
+  PtySession session;
+  const fs::path path = session.directory() / "grow.vcb";
+  session.writeFile("grow.vcb", "");
+  fs::resize_file(path, 60 * MIB);
+  ASSERT_TRUE(typeNameToOpen(session, "grow"));
+  ASSERT_TRUE(makeSparseList(path, std::size_t{10} << 30));
+  EXPECT_TRUE(reportsAndReturns(session));
+}
+
+}  // namespace
+}  // namespace lexibox::e2e
