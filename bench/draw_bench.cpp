@@ -88,8 +88,9 @@ void addRows(ResultTable& table, const std::vector<std::vector<SlotCost>>& runs,
     std::vector<double> retries, waits;
     for (const auto& run : runs) {
       for (int slot = first; slot <= last; ++slot) {
-        retries.push_back(static_cast<double>(run[slot - 1].retries));
-        waits.push_back(run[slot - 1].waitMs);
+        const SlotCost& cost = run.at(static_cast<std::size_t>(slot - 1));
+        retries.push_back(static_cast<double>(cost.retries));
+        waits.push_back(cost.waitMs);
       }
     }
     double mean = 0;

@@ -54,8 +54,8 @@ VocabList makeList(std::size_t fieldBytes) {
   VocabList list;
   list.comment = "benchmark list";
   for (int i = 1; i <= MAX_WORDS; ++i) {
-    list.words[i] = std::string(fieldBytes, static_cast<char>('a' + i % 26));
-    list.definitions[i] = std::string(fieldBytes, static_cast<char>('A' + i % 26));
+    list.word(i) = std::string(fieldBytes, static_cast<char>('a' + i % 26));
+    list.definition(i) = std::string(fieldBytes, static_cast<char>('A' + i % 26));
   }
   list.wordCount = MAX_WORDS;
   return list;

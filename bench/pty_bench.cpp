@@ -384,7 +384,8 @@ void measureQuizRun(const Options& options, ResultTable& table) {
   for (const auto& [first, last] : slotBuckets(options.quizWords)) {
     std::vector<double> bucket;
     for (int slot = first; slot <= last; ++slot) {
-      bucket.insert(bucket.end(), turnarounds[slot - 1].begin(), turnarounds[slot - 1].end());
+      const std::vector<double>& times = turnarounds.at(static_cast<std::size_t>(slot - 1));
+      bucket.insert(bucket.end(), times.begin(), times.end());
     }
     table.add({"quiz: Enter to the next question drawn and shown, slots " + std::to_string(first) +
                    "–" + std::to_string(last) + " (median / max)",

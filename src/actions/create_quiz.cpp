@@ -32,11 +32,11 @@ bool typeEntry(Console& console, VocabList& list) {
   console.writeNumber(list.wordCount, false);
   console.writeText(" --Press Return on a blank line to stop.", true);
   console.writeText("Word: ", false);
-  std::string& word = list.words[list.wordCount];
+  std::string& word = list.word(list.wordCount);
   editField(console, word, WORD_COLUMN, ENTRY_LIMITS);
   if (word.empty()) return false;
   console.writeText("Definition: ", false);
-  editField(console, list.definitions[list.wordCount], DEFINITION_COLUMN, ENTRY_LIMITS);
+  editField(console, list.definition(list.wordCount), DEFINITION_COLUMN, ENTRY_LIMITS);
   return true;
 }
 

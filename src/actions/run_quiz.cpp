@@ -38,7 +38,7 @@ void writeQuestion(Console& console, const VocabList& list, int remaining, int w
   console.writeNumber(remaining, true);
   console.writeText("", true);
   console.writeText("Definition: ", false);
-  console.writeText(list.definitions[word], true);
+  console.writeText(list.definition(word), true);
   console.writeText("Word======> ", false);
 }
 
@@ -51,7 +51,7 @@ bool askWord(Console& console, const VocabList& list, int word, QuizRun& run) {
   writeQuestion(console, list, list.wordCount - run.rightCount, word);
   std::string answer;
   editField(console, answer, ANSWER_COLUMN);
-  const bool right = answer == list.words[word];
+  const bool right = answer == list.word(word);
   if (right) {
     console.writeText("Correct!", true);
     ++run.rightCount;
@@ -59,7 +59,7 @@ bool askWord(Console& console, const VocabList& list, int word, QuizRun& run) {
   } else {
     ++run.wrongCount;
     console.writeText("Sorry, the correct answer was: ", false);
-    console.writeText(list.words[word], true);
+    console.writeText(list.word(word), true);
     // Sounds on while the user reads the answer and presses Enter.
     console.tone(LOW_TONE_HERTZ, LOW_TONE_TICKS);
   }

@@ -158,15 +158,17 @@ bool KeyDecoder::stepControlSequence() {
   if (linuxForm) {
     end = 3;
   } else {
-    while (end < pending_.size() && isParameterByte(pending_[end])) ++end;
+    while (end < pending_.size() && isParameterByte(static_cast<std::uint8_t>(pending_[end])))
+      ++end;
     if (pending_[1] == '[') {
-      while (end < pending_.size() && isIntermediateByte(pending_[end])) ++end;
+      while (end < pending_.size() && isIntermediateByte(static_cast<std::uint8_t>(pending_[end])))
+        ++end;
     }
   }
   if (end == pending_.size()) {
     if (pending_.size() < LONGEST_SEQUENCE) return false;
     emit(Key::unknown(), end);
-  } else if (isFinalByte(pending_[end])) {
+  } else if (isFinalByte(static_cast<std::uint8_t>(pending_[end]))) {
     emit(Key::unknown(), end + 1);
   } else if (end == 2) {
     resolveShortEscape();

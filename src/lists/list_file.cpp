@@ -60,8 +60,8 @@ void loadList(const std::string& fileName, VocabList& list) {
   int position = 0;
   for (auto& [word, definition] : contents.pairs) {
     ++position;
-    list.words[position] = std::move(word);
-    list.definitions[position] = std::move(definition);
+    list.word(position) = std::move(word);
+    list.definition(position) = std::move(definition);
   }
   list.wordCount = position;
 }

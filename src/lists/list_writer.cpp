@@ -76,14 +76,13 @@ void checkWritable(const std::string& fileName) {
 std::string listFileBytes(const VocabList& list) {
   std::size_t size = list.comment.size() + LINE_END.size();
   for (int i = 1; i <= list.wordCount; ++i) {
-    size += list.words.at(i).size() + list.definitions.at(i).size() + 5 + LINE_END.size();
+    size += list.word(i).size() + list.definition(i).size() + 5 + LINE_END.size();
   }
   std::string bytes;
   bytes.reserve(size);
   bytes += list.comment;
   bytes += LINE_END;
-  for (int i = 1; i <= list.wordCount; ++i)
-    appendPairLine(bytes, list.words.at(i), list.definitions.at(i));
+  for (int i = 1; i <= list.wordCount; ++i) appendPairLine(bytes, list.word(i), list.definition(i));
   return bytes;
 }
 

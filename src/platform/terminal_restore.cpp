@@ -63,7 +63,7 @@ TerminalRestore::TerminalRestore(int fd) {
   struct sigaction action {};
   action.sa_handler = onEndingSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND | SA_NODEFER;
+  action.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER);
   for (std::size_t i = 0; i < ENDING_SIGNALS.size(); ++i) {
     if (sigaction(ENDING_SIGNALS[i], &action, &state.previous[i]) != 0) {
       const int error = errno;

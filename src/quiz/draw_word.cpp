@@ -16,7 +16,7 @@ constexpr int DRAWS_PER_CYCLE = 256;
 constexpr std::chrono::milliseconds CLOCK_STEP{10};
 
 bool alreadyAnswered(int word, int slot, const AnsweredRight& answeredRight) {
-  const auto first = answeredRight.begin() + 1;
+  const auto first = answeredRight.slots.begin() + 1;
   return std::find(first, first + slot, word) != first + slot;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "lists/vocab_list.h"
@@ -10,9 +11,15 @@ namespace lexibox {
 class Clock;
 class RandomGenerator;
 
-// Entry k holds the word number answered right in question slot k, or 0;
-// index 0 is never used.
-using AnsweredRight = std::array<int, MAX_WORDS + 1>;
+// The word number answered right in each question slot 1..MAX_WORDS, 0 while
+// the slot is open; slot 0 is never used.
+struct AnsweredRight {
+  std::array<int, MAX_WORDS + 1> slots{};  // slots[k]: the word of slot k, or 0
+
+  // The word of slot `slot`; out of range throws.
+  int& operator[](int slot) { return slots.at(static_cast<std::size_t>(slot)); }
+  int operator[](int slot) const { return slots.at(static_cast<std::size_t>(slot)); }
+};
 
 // The word number 1..wordCount that a generator state stands for:
 // floor(state * wordCount / 2^24) + 1, computed exactly.

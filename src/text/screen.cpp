@@ -22,12 +22,20 @@ Screen::Screen() {
   for (auto& row : cells_) row.fill(BLANK);
 }
 
+Screen::RowCells& Screen::rowCells(int row) {
+  return cells_.at(static_cast<std::size_t>(row - 1));
+}
+
+const Screen::RowCells& Screen::rowCells(int row) const {
+  return cells_.at(static_cast<std::size_t>(row - 1));
+}
+
 std::uint8_t Screen::cell(int row, int column) const {
-  return cells_.at(row - 1).at(column - 1);
+  return rowCells(row).at(static_cast<std::size_t>(column - 1));
 }
 
 std::string Screen::rowBytes(int row) const {
-  const auto& cells = cells_.at(row - 1);
+  const auto& cells = rowCells(row);
   return std::string(cells.begin(), cells.end());
 }
 
@@ -83,7 +91,7 @@ void Screen::writeCharacter(std::uint8_t byte) {
 
 void Screen::drawCharacter(std::uint8_t byte) {
   if (pastEnd_) lineEnd();
-  cells_[row_ - 1][column_ - 1] = byte;
+  rowCells(row_)[static_cast<std::size_t>(column_ - 1)] = byte;
   if (column_ == COLUMNS) {
     pastEnd_ = true;
   } else {
@@ -114,7 +122,7 @@ void Screen::scrollUp() {
 }
 
 void Screen::blankRow(int row) {
-  cells_[row - 1].fill(BLANK);
+  rowCells(row).fill(BLANK);
 }
 
 void Screen::drawLabelLine() {

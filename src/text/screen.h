@@ -70,8 +70,12 @@ class Screen {
   void moveLeft();
   void moveUp();
   void moveDown();
+  using RowCells = std::array<std::uint8_t, COLUMNS>;
+  // The cells of row `row` (1 to ROWS); out of range throws.
+  RowCells& rowCells(int row);
+  const RowCells& rowCells(int row) const;
 
-  std::array<std::array<std::uint8_t, COLUMNS>, ROWS> cells_{};
+  std::array<RowCells, ROWS> cells_{};
   int row_ = 1;
   int column_ = 1;
   bool pastEnd_ = false;

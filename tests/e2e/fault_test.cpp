@@ -226,8 +226,8 @@ TEST_P(SignalWhileTypingTest, GivesTheTerminalBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalWhileTypingTest, testing::Values(SIGTERM, SIGHUP),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return std::string(info.param == SIGTERM ? "Term" : "Hangup");
+                         [](const testing::TestParamInfo<int>& testCase) {
+                           return std::string(testCase.param == SIGTERM ? "Term" : "Hangup");
                          });
 
 // Where the screen stands when the terminal shrinks: the keys that lead there
@@ -275,8 +275,8 @@ TEST_P(ShrinkAndGrowTest, ShowsTheSameScreenAgain) {
 INSTANTIATE_TEST_SUITE_P(Places, ShrinkAndGrowTest,
                          testing::Values(ResizeCase{"MenuPrompt", "ab", 10, "Your choice ==> ab"},
                                          ResizeCase{"WordField", "c\rchev", 6, "Word: chev"}),
-                         [](const testing::TestParamInfo<ResizeCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<ResizeCase>& testCase) {
+                           return std::string(testCase.param.name);
                          });
 
 }  // namespace

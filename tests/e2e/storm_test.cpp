@@ -65,7 +65,7 @@ class KeyStorm {
  public:
   explicit KeyStorm(std::uint32_t seed) : engine_(seed) {}
 
-  std::uint32_t pick(std::uint32_t count) { return engine_() % count; }
+  std::uint32_t pick(std::uint32_t count) { return static_cast<std::uint32_t>(engine_() % count); }
 
   Stroke next(bool inQuiz) {
     const std::uint32_t roll = pick(100);
@@ -343,7 +343,7 @@ class StormTest : public testing::Test {
   // turn, a planted list's name, a yes, or the empty answer for a blank word.
   void steer() {
     const Place place = placeOf(*session_);
-    ++record_.burstsAt[static_cast<int>(place)];
+    ++record_.burstsAt[static_cast<std::size_t>(place)];
     if (place == Place::Menu) quizBursts_ = 0;
     if (inQuiz(*session_)) ++quizBursts_;
     if (quizBursts_ >= QUIZ_BURST_LIMIT) {

@@ -84,8 +84,8 @@ void checkRoundTrip(const ListContents& contents) {
   list.comment = contents.comment;
   for (const auto& [word, definition] : contents.pairs) {
     ++list.wordCount;
-    list.words[list.wordCount] = word;
-    list.definitions[list.wordCount] = definition;
+    list.word(list.wordCount) = word;
+    list.definition(list.wordCount) = definition;
   }
   const ListContents again = parseList(listFileBytes(list), MAX_WORDS);
   if (again.comment != contents.comment || again.pairs != contents.pairs)
@@ -128,8 +128,10 @@ void checkFileOperations(std::string_view bytes, const std::optional<std::string
       list.wordCount != static_cast<int>(contents->pairs.size())) {
     fail("loadList differs from the buffer read");
   }
-  for (int i = 1; i <= list.wordCount; ++i) {
-    if (WordPair(list.words[i], list.definitions[i]) != contents->pairs[i - 1])
+  int position = 0;
+  for (const WordPair& pair : contents->pairs) {
+    ++position;
+    if (WordPair(list.word(position), list.definition(position)) != pair)
       fail("loadList pair differs");
   }
 }

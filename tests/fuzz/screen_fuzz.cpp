@@ -34,6 +34,11 @@ void require(bool holds, const char* what, int detail = 0) {
   if (!holds) fail(what, detail);
 }
 
+// The array index of a row or column counted from 1.
+std::size_t index(int oneBased) {
+  return static_cast<std::size_t>(oneBased - 1);
+}
+
 // Everything observable about a screen, in a form the expected effects are
 // computed on without going through the model under test.
 using Row = std::array<char, COLUMNS>;
@@ -46,7 +51,7 @@ struct Picture {
   bool labelLine = false;
   CursorLook look = CursorLook::Hidden;
 
-  char& at(int r, int c) { return rows[r - 1][c - 1]; }
+  char& at(int r, int c) { return rows[index(r)][index(c)]; }
   friend bool operator==(const Picture&, const Picture&) = default;
 };
 
@@ -55,7 +60,7 @@ Picture pictureOf(const Screen& screen) {
   for (int r = 1; r <= ROWS; ++r) {
     const std::string bytes = screen.rowBytes(r);
     require(bytes.size() == COLUMNS, "row is not 80 cells wide", r);
-    std::copy(bytes.begin(), bytes.end(), picture.rows[r - 1].begin());
+    std::copy(bytes.begin(), bytes.end(), picture.rows[index(r)].begin());
   }
   picture.row = screen.row();
   picture.column = screen.column();
@@ -82,7 +87,7 @@ void expectLineEnd(Picture& p) {
     ++p.row;
     return;
   }
-  for (int r = 1; r < LAST_SCROLL_ROW; ++r) p.rows[r - 1] = p.rows[r];
+  for (int r = 1; r < LAST_SCROLL_ROW; ++r) p.rows[index(r)] = p.rows[index(r + 1)];
   p.rows[LAST_SCROLL_ROW - 1] = BLANK_ROW;
   p.row = LAST_SCROLL_ROW;
 }
@@ -150,7 +155,7 @@ void expectWrite(Picture& p, std::uint8_t byte) {
       p.pastEnd = false;
       return;
     case 12:
-      for (int r = 1; r <= LAST_SCROLL_ROW; ++r) p.rows[r - 1] = BLANK_ROW;
+      for (int r = 1; r <= LAST_SCROLL_ROW; ++r) p.rows[index(r)] = BLANK_ROW;
       p.row = p.column = 1;
       p.pastEnd = false;
       return;
@@ -196,7 +201,7 @@ void checkLastRow(const Picture& before, const Picture& after, bool isClear, boo
   if (old == now || isClear) return;
   require(draws && before.row == ROWS && !before.pastEnd, "row 25 changed by this operation");
   for (int c = 1; c < before.column; ++c) {
-    require(old[c - 1] == now[c - 1], "row 25 changed left of the cursor", c);
+    require(old[index(c)] == now[index(c)], "row 25 changed left of the cursor", c);
   }
 }
 
@@ -282,7 +287,7 @@ Step runOperation(Screen& screen, Picture& expected, ByteSource& in) {
       return {};
     case 9:
       screen.clear();
-      for (int r = 1; r <= LAST_SCROLL_ROW; ++r) expected.rows[r - 1] = BLANK_ROW;
+      for (int r = 1; r <= LAST_SCROLL_ROW; ++r) expected.rows[index(r)] = BLANK_ROW;
       expected.rows[ROWS - 1] = pictureOf(screen).rows[ROWS - 1];  // checked on its own
       expected.row = expected.column = 1;
       expected.pastEnd = false;
@@ -319,7 +324,8 @@ void checkStep(const Screen& screen, const Picture& before, const Picture& expec
   checkLastRow(before, after, step.isClear, step.draws);
   if (step.isClear) checkClearedLastRow(after, labelRow);
   for (int r = 1; r <= ROWS; ++r) {
-    require(after.rows[r - 1] == expected.rows[r - 1], "row differs from the expected row", r);
+    require(after.rows[index(r)] == expected.rows[index(r)], "row differs from the expected row",
+            r);
   }
   require(after.row == expected.row, "cursor row differs from the expected row", after.row);
   require(after.column == expected.column, "cursor column differs from the expected column",

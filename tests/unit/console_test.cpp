@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -64,9 +65,9 @@ TEST_F(ConsoleTest, WriteNumberWithEndLineGoesToTheNextRow) {
 }
 
 struct FitCase {
-  int column;  // where the cursor stands
-  int length;  // of the text written
-  bool wraps;  // the text starts on the next row
+  int column;          // where the cursor stands
+  std::size_t length;  // of the text written
+  bool wraps;          // the text starts on the next row
 };
 
 class FitRuleTest : public testing::ConsoleFixture,
@@ -81,7 +82,8 @@ TEST_P(FitRuleTest, TextLongerThanTheRoomStartsANewRow) {
     EXPECT_EQ(row(5), "");
     EXPECT_EQ(console.screen().rowBytes(6).substr(0, c.length), text);
   } else {
-    EXPECT_EQ(console.screen().rowBytes(5).substr(c.column - 1, c.length), text);
+    const auto start = static_cast<std::size_t>(c.column - 1);
+    EXPECT_EQ(console.screen().rowBytes(5).substr(start, c.length), text);
   }
 }
 

@@ -51,8 +51,8 @@ class CreateQuizTest : public testing::ConsoleFixture {
     EXPECT_EQ(loaded.comment, list.comment);
     ASSERT_EQ(loaded.wordCount, list.wordCount);
     for (int i = 1; i <= list.wordCount; ++i) {
-      EXPECT_TRUE(loaded.words[i] == list.words[i]) << "word " << i;
-      EXPECT_TRUE(loaded.definitions[i] == list.definitions[i]) << "definition " << i;
+      EXPECT_TRUE(loaded.word(i) == list.word(i)) << "word " << i;
+      EXPECT_TRUE(loaded.definition(i) == list.definition(i)) << "definition " << i;
     }
   }
 
@@ -219,8 +219,8 @@ TEST_F(CreateQuizTest, EmptyNameSavesNothingAndKeepsTheEntries) {
 
 TEST_F(CreateQuizTest, NewListOverAnOlderLongerOne) {
   for (int i = 1; i <= 3; ++i) {
-    list.words[i] = "old word " + std::to_string(i);
-    list.definitions[i] = "old definition " + std::to_string(i);
+    list.word(i) = "old word " + std::to_string(i);
+    list.definition(i) = "old definition " + std::to_string(i);
   }
   list.wordCount = 3;
   ScratchDirectory::writeFile("verbs.vcb", "old\r\n\"1\",\"2\"\r\n\"3\",\"4\"\r\n\"5\",\"6\"\r\n");
@@ -251,8 +251,8 @@ TEST_F(CreateQuizTest, FullListEndsTheTypingAfterEntry500) {
   run();
 
   EXPECT_EQ(list.wordCount, MAX_WORDS);
-  EXPECT_EQ(list.words[MAX_WORDS], "w500");
-  EXPECT_EQ(list.definitions[MAX_WORDS], "d500");
+  EXPECT_EQ(list.word(MAX_WORDS), "w500");
+  EXPECT_EQ(list.definition(MAX_WORDS), "d500");
   EXPECT_EQ(state.quizName, "big.vcb");
   EXPECT_EQ(state.quizReady, 1);
   EXPECT_EQ(ScratchDirectory::readFile("big.vcb"), expected);

@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"CapitalA", Key::character('A'), 'A'},
                       KeyCase{"CapitalD", Key::character('D'), 'D'},
                       KeyCase{"aGraveCharacter", Key::character(133), 133}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 class EmptyKeyTest : public FieldEditorTest, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(KeysOutsideTheAccentTable, EmptyKeyTest,
                                            KeyCase{"ShiftF11", Key::scan(scans::SHIFT_F11), 0},
                                            // A typed character that code page 437 lacks.
                                            KeyCase{"Unmappable", Key::unknown(), 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct ControlCase {
   const char* name;
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "", 0},
                       ControlCase{"CtrlG", chars::BELL, "Word: abcd", "", 1},
                       ControlCase{"LineFeed", chars::LINE_FEED, "Word: abc", "d", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct RefusalCase {
   const char* name;
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"KeyPastTheLongestText", {"", 3}, "abc", Key::character('d'), ""},
         RefusalCase{"AccentKeyPastTheLongestText", {"", 2}, "ab", Key::scan(scans::F1), ""},
         RefusalCase{"TabPastTheLongestText", {"", 1}, "a", Key::character(chars::TAB), ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(FieldEditorTest, FullFieldStillEndsAndMakesRoomWithBackspace) {
   platform.type("abc");
@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"CursorLeftFromColumn1", "Word: ", "\n", chars::CTRL_RIGHT_BRACKET, false, 6, 1},
         EdgeCase{"LineFeedAtTheEdge", "Word: ", std::string(72, 'x'), chars::LINE_FEED, true, 6,
                  1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(FieldEditorTest, EnterOnTheLastScrollingRowScrolls) {
   console.writeText("first", false);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -140,7 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"CtrlCBreaks", script({"ab", ctrl('C')}), "ab", 2, false, O::Break},
         EditCase{"CtrlTSwitchesTheLabelLine", script({"ab", ctrl('T')}), "ab", 2, false,
                  O::ToggleLabelLine}),
-    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EditCase>& testCase) {
+      return std::string(testCase.param.name);
+    });
 
 struct WordCase {
   const char* line;
@@ -275,7 +278,7 @@ TEST(LineEditorTest, EveryPlainFunctionKeyIsSilent) {
 }
 
 TEST(LineEditorTest, AdmittedControlCodesAreTypedIntoTheLine) {
-  for (std::uint8_t byte : {1, 4, 15, 16, 17, 19, 22, 23, 24, 25, 26}) {
+  for (std::uint8_t byte : std::array<std::uint8_t, 11>{1, 4, 15, 16, 17, 19, 22, 23, 24, 25, 26}) {
     LineEditor editor;
     feed(editor, script({"a"}));
     EXPECT_EQ(editor.handle(Key::character(byte)), KeyOutcome::TextChanged) << int(byte);

@@ -43,8 +43,8 @@ VocabList bigList(int pairs, std::size_t fieldBytes) {
   VocabList list;
   list.comment = "big";
   for (int i = 1; i <= pairs; ++i) {
-    list.words[i] = std::string(fieldBytes, static_cast<char>('a' + i % 26));
-    list.definitions[i] = std::string(fieldBytes, 'd');
+    list.word(i) = std::string(fieldBytes, static_cast<char>('a' + i % 26));
+    list.definition(i) = std::string(fieldBytes, 'd');
   }
   list.wordCount = pairs;
   return list;
@@ -158,8 +158,8 @@ TEST_F(ListFileTest, LoadsFilesOfManyReads) {
     EXPECT_EQ(list.comment, saved.comment);
     EXPECT_EQ(list.wordCount, saved.wordCount);
     for (int i = 1; i <= saved.wordCount; ++i) {
-      EXPECT_EQ(list.words[i], saved.words[i]) << i;
-      EXPECT_EQ(list.definitions[i], saved.definitions[i]) << i;
+      EXPECT_EQ(list.word(i), saved.word(i)) << i;
+      EXPECT_EQ(list.definition(i), saved.definition(i)) << i;
     }
   }
 }
@@ -249,7 +249,7 @@ TEST_F(ListFileTest, CommentFailures) {
 // The comment is read in growing pieces: lines that end on or across the
 // pieces' edges, and a file that is mostly bytes 0, come out whole.
 TEST_F(ListFileTest, CommentOfAnyLengthUpToTheLimit) {
-  for (std::size_t length : {0, 1, 4094, 4095, 4096, 4097, 12287, 12288, 32767}) {
+  for (std::size_t length : {0u, 1u, 4094u, 4095u, 4096u, 4097u, 12287u, 12288u, 32767u}) {
     const std::string text(length, 'c');
     ScratchDirectory::writeFile("c.vcb", text + "\r\n\"a\",\"b\"\r\n");
     EXPECT_EQ(readListComment("c.vcb"), text) << length;

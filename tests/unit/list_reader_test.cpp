@@ -142,8 +142,8 @@ std::string caseName(const ReadCase& c) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ReadCaseTest, ::testing::ValuesIn(READ_CASES),
-                         [](const ::testing::TestParamInfo<ReadCase>& info) {
-                           return caseName(info.param);
+                         [](const ::testing::TestParamInfo<ReadCase>& testCase) {
+                           return caseName(testCase.param);
                          });
 
 VocabList makeList(const std::string& comment, const std::vector<WordPair>& pairs) {
@@ -151,8 +151,8 @@ VocabList makeList(const std::string& comment, const std::vector<WordPair>& pair
   list.comment = comment;
   for (const auto& [word, definition] : pairs) {
     ++list.wordCount;
-    list.words[list.wordCount] = word;
-    list.definitions[list.wordCount] = definition;
+    list.word(list.wordCount) = word;
+    list.definition(list.wordCount) = definition;
   }
   return list;
 }
@@ -301,9 +301,9 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, ChunkedReadTest,
     ::testing::Combine(::testing::ValuesIn(READ_CASES),
                        ::testing::Values<std::size_t>(1, 2, 3, 7, 64 * 1024)),
-    [](const ::testing::TestParamInfo<std::tuple<ReadCase, std::size_t>>& info) {
-      return caseName(std::get<0>(info.param)) + "_in_pieces_of_" +
-             std::to_string(std::get<1>(info.param));
+    [](const ::testing::TestParamInfo<std::tuple<ReadCase, std::size_t>>& testCase) {
+      return caseName(std::get<0>(testCase.param)) + "_in_pieces_of_" +
+             std::to_string(std::get<1>(testCase.param));
     });
 
 // Texts that grew over several pieces keep no more room than they need.

@@ -130,8 +130,8 @@ std::string roundTrip(const TypedList& typed) {
   if (loaded.wordCount != list.wordCount) difference += " and the number of pairs differs";
   for (int i = 1; difference.empty() && i <= list.wordCount; ++i) {
     difference =
-        compare("word " + std::to_string(i), list.words[i], loaded.words[i]) +
-        compare("definition " + std::to_string(i), list.definitions[i], loaded.definitions[i]);
+        compare("word " + std::to_string(i), list.word(i), loaded.word(i)) +
+        compare("definition " + std::to_string(i), list.definition(i), loaded.definition(i));
   }
   return difference;
 }

@@ -81,7 +81,8 @@ TEST_F(MainMenuTest, AnswersThatChooseNothingRedrawTheMenu) {
     Console menuConsole(script.platform());
     script.type(std::string(answer) + "\r");
     EXPECT_THROW(mainMenu(menuConsole, script), ScriptExhausted);
-    for (int r = 1; r <= 10; ++r) EXPECT_EQ(menuConsole.screen().rowText(r), MENU_ROWS[r - 1]);
+    for (int r = 1; r <= 10; ++r)
+      EXPECT_EQ(menuConsole.screen().rowText(r), MENU_ROWS.at(static_cast<std::size_t>(r - 1)));
     EXPECT_EQ(menuConsole.screen().rowText(11), "");
   }
 }

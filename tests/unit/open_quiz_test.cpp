@@ -102,8 +102,11 @@ TEST_F(OpenQuizTest, WholeDialogueLoadsTheList) {
       trimmed(GET_PROMPT),
       GET_PROMPT + "y",
   };
-  for (std::size_t r = 0; r < expected.size(); ++r)
-    EXPECT_EQ(seen(r + 1), expected[r]) << "row " << r + 1;
+  int r = 0;
+  for (const std::string& line : expected) {
+    ++r;
+    EXPECT_EQ(seen(r), line) << "row " << r;
+  }
 
   EXPECT_EQ(state.quizName, "verbs.vcb");
   EXPECT_EQ(state.quizReady, 1);
@@ -226,7 +229,8 @@ TEST_F(ListingTest, OnlyRegularListFilesSortedByName) {
 
   console.moveCursor(5, 1);
   showListFiles(console);
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(row(5 + i), expected[i]);
+  int r = 5;
+  for (const std::string& line : expected) EXPECT_EQ(row(r++), line);
   EXPECT_EQ(cursor(), std::make_pair(9, 1));
 }
 
@@ -271,13 +275,13 @@ TEST_P(PagingTest, PausesBeforeTheFirstNameWouldScrollOff) {
   if (c.firstNameRow > 1) {
     EXPECT_EQ(page.rowText(c.firstNameRow - 1), "");
   }
-  EXPECT_EQ(page.rowText(c.lastNameRow), start(names[c.perPage - 1]));
+  EXPECT_EQ(page.rowText(c.lastNameRow), start(names.at(static_cast<std::size_t>(c.perPage - 1))));
   EXPECT_EQ(page.rowText(c.promptRow), PAGE_PROMPT);
 
   const int rowsPerName = static_cast<int>((c.nameLength + 79) / 80);
   const int lastRow = console.cursorRow() - rowsPerName;
   EXPECT_EQ(row(lastRow), start(names.back())) << "the listing goes on after the key";
-  EXPECT_EQ(row(lastRow - 2 * rowsPerName), start(names[c.perPage]));
+  EXPECT_EQ(row(lastRow - 2 * rowsPerName), start(names.at(static_cast<std::size_t>(c.perPage))));
   EXPECT_EQ(row(lastRow - 2 * rowsPerName - 1), PAGE_PROMPT);
 }
 

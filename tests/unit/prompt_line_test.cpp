@@ -180,7 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  keys(p, {ch(1), ch(26), ch(15)});
                                },
                                std::string("P> \x01\x1a\x0f"), std::string("\x01\x1a\x0f")}),
-    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EditCase>& testCase) {
+      return std::string(testCase.param.name);
+    });
 
 TEST_F(PromptLineTest, The256thCharacterBeepsAndIsNotAdded) {
   platform.type(std::string(255, 'a'));

@@ -37,9 +37,11 @@ class RunQuizTest : public testing::ConsoleFixture {
                const std::vector<std::pair<std::string, std::string>>& pairs) {
     list.comment = comment;
     list.wordCount = static_cast<int>(pairs.size());
-    for (int i = 1; i <= list.wordCount; ++i) {
-      list.words[i] = pairs[i - 1].first;
-      list.definitions[i] = pairs[i - 1].second;
+    int position = 0;
+    for (const auto& [word, definition] : pairs) {
+      ++position;
+      list.word(position) = word;
+      list.definition(position) = definition;
     }
   }
   // Types an answer with Enter, then Enter at "Press RETURN...".

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -280,7 +281,7 @@ TEST(ScreenTest, ClearDrawsTheLabelLineOnRow25WhileItIsOn) {
   std::string labels = fullRow(' ');
   for (int key = 1; key <= 10; ++key) {
     const std::string number = std::to_string(key);
-    labels.replace((key - 1) * 8, number.size(), number);
+    labels.replace(static_cast<std::size_t>((key - 1) * 8), number.size(), number);
   }
   EXPECT_EQ(screen.rowBytes(25), labels);
   EXPECT_EQ(screen.row(), 1);
@@ -331,7 +332,8 @@ TEST(ScreenTest, MoveToEndsThePastTheEndState) {
 TEST(ScreenTest, DrawCharacterShowsControlBytesAsGlyphs) {
   Screen screen;
   screen.moveTo(2, 2);
-  for (std::uint8_t byte : {7, 9, 10, 12, 13, 28, 31}) screen.drawCharacter(byte);
+  for (std::uint8_t byte : std::array<std::uint8_t, 7>{7, 9, 10, 12, 13, 28, 31})
+    screen.drawCharacter(byte);
   EXPECT_EQ(screen.rowText(2), std::string(" \x07\x09\x0a\x0c\x0d\x1c\x1f"));
   EXPECT_EQ(screen.column(), 9);
 }

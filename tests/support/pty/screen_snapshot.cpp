@@ -34,7 +34,7 @@ std::ostream& operator<<(std::ostream& out, const CursorPosition& position) {
 
 std::string ScreenSnapshot::row(int row) const {
   if (row < 1 || row > static_cast<int>(rows.size())) return {};
-  return rows[row - 1];
+  return rows[static_cast<std::size_t>(row - 1)];
 }
 
 bool ScreenSnapshot::blank() const {
