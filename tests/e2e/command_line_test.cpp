@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "# c\n#x:y\tz\n# d\te\n",
                    {},
                    "c\r\n\"#x:y\",\"z\"\r\n\"# d\",\"e\"\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(CommandLineTest, ImportReadsStandardInput) {
   write("in.txt", "# from a pipe\nun\tone\n");
@@ -398,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "in.txt:1:3: the definition is 32768 bytes long: a list file holds at most "
                     "32767 a text\n",
                     1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(CommandLineTest, TextOfTheLongestLengthIsTaken) {
   const std::string longest(32767, 'd');

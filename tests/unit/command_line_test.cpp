@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"both_formats", {"import", "--csv", "--tsv", "in", "n"}, CommandKind::Usage, {}},
         ParseCase{
             "comment_without_text", {"import", "in", "n", "--comment"}, CommandKind::Usage, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ParseCommandLine, TakesImportsOptions) {
   const CommandLine line =
