@@ -89,7 +89,7 @@ TEST_F(ListFileTest, SavingKeepsTheOldFilesPermissions) {
 // file is its owner's alone, whatever the umask, and named after its target
 // and its process.
 TEST_F(ListFileTest, NewFilesFollowTheUmaskAndTemporariesAreTheOwners) {
-  for (const mode_t mask : {022, 027, 077, 0}) {
+  for (const mode_t mask : {022u, 027u, 077u, 0u}) {
     const mode_t previous = ::umask(mask);
     saveList("fresh.vcb", exampleList());
     TemporaryFile temporary(".", "fresh.vcb");
