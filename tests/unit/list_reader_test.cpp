@@ -278,7 +278,7 @@ TEST(ListReader, CommentReadPullsOnlyWhatTheLineNeeds) {
 // still read in whole pieces, not in pieces the size it had.
 TEST(ListReader, ReadsInWholePiecesWhateverSizeTheSourceClaims) {
   const std::string bytes = "x\r\n" + std::string(1 << 20, '\0') + "\"a\",\"b\"\r\n";
-  for (const std::size_t claimed : {0, 1, 5}) {
+  for (const std::size_t claimed : {0u, 1u, 5u}) {
     CountingSource source(bytes);
     source.claimedSize = claimed;
     const ListContents contents = readList(source, 10);
