@@ -3,11 +3,13 @@
 #include <cctype>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "actions/list_listing.h"
 #include "actions/program_state.h"
 #include "console/console.h"
 #include "console/prompt_line.h"
+#include "lists/file_error.h"
 #include "lists/list_file.h"
 #include "lists/list_file_name.h"
 #include "lists/vocab_list.h"
@@ -68,14 +70,23 @@ void previewAndLoad(Console& console, ProgramState& state, VocabList& list,
                     const std::string& fileName) {
   state.quizName = fileName;
   state.errorPathArmed = true;
-  list.comment = readListComment(fileName);
+  std::string commentBefore = readListComment(fileName);
+  std::swap(commentBefore, list.comment);
   showComment(console, list.comment);
   if (!askToLoad(console)) {
     state.quizName = NO_QUIZ_LABEL;
     return;
   }
   state.errorPathArmed = true;
-  loadList(fileName, list);
+  try {
+    loadList(fileName, list);
+  } catch (const FileError&) {
+    // A failed load keeps the list in memory whole, and its comment is part
+    // of it: the one held before this preview comes back, so that a quiz on
+    // that list never shows the comment of the file that failed.
+    list.comment = std::move(commentBefore);
+    throw;
+  }
   state.quizReady = 1;
 }
 

@@ -86,12 +86,16 @@ void eraseLast(Console& console, std::string& text, int startColumn) {
   drawCursor(console, false);
 }
 
-// Whether the field's limits keep `byte` out of `text`. Enter always ends
-// the field, and Backspace is never typed into it.
-bool refuses(const FieldLimits& limits, const std::string& text, std::uint8_t byte) {
-  if (byte == chars::ENTER) return false;
+// Whether the field refuses what was typed: a character that code page 437
+// lacks, which would otherwise vanish without a sound, or a byte that the
+// field's limits keep out of `text`. Enter always ends the field, and
+// Backspace is never typed into it.
+bool refuses(const FieldLimits& limits, const std::string& text, std::optional<Key> pressed,
+             FieldKey key) {
+  if (pressed == Key::foreignCharacter()) return true;
+  if (!key || *key == chars::ENTER) return false;
   return text.size() >= limits.maxBytes ||
-         limits.refusedBytes.find(static_cast<char>(byte)) != std::string_view::npos;
+         limits.refusedBytes.find(static_cast<char>(*key)) != std::string_view::npos;
 }
 
 // A refused key: the bell in place of the echo and the click, and the block
@@ -120,10 +124,11 @@ void editField(Console& console, std::string& text, int startColumn, FieldLimits
   text.clear();
   console.setCursorLook(CursorLook::Hidden);
   for (;;) {
-    const FieldKey key = fieldKey(console.pollKey());
+    const std::optional<Key> pressed = console.pollKey();
+    const FieldKey key = fieldKey(pressed);
     if (key == chars::BACKSPACE) {
       eraseLast(console, text, startColumn);
-    } else if (key && refuses(limits, text, *key)) {
+    } else if (refuses(limits, text, pressed, key)) {
       refuse(console);
     } else if (typeKey(console, text, key)) {
       return;

@@ -8,7 +8,9 @@ namespace lexibox {
 
 // One key press in the PC keyboard model: an ordinary character is one
 // code-page-437 byte; an extended key is a zero byte followed by a scan code.
-// A key the program cannot name is an extended key with scan code 0.
+// A key the program cannot name is an extended key with scan code 0; a
+// character that code page 437 lacks is the extended key FOREIGN_CHARACTER,
+// which no PC key gives.
 struct Key {
   bool extended = false;  // true: `code` is a PC scan code
   std::uint8_t code = 0;  // the character byte, or the scan code
@@ -16,6 +18,7 @@ struct Key {
   static constexpr Key character(std::uint8_t byte) { return Key{false, byte}; }
   static constexpr Key scan(std::uint8_t scanCode) { return Key{true, scanCode}; }
   static constexpr Key unknown() { return Key{true, 0}; }
+  static constexpr Key foreignCharacter();
 
   constexpr bool isCharacter(std::uint8_t byte) const { return !extended && code == byte; }
   constexpr bool isScan(std::uint8_t scanCode) const { return extended && code == scanCode; }
@@ -98,8 +101,13 @@ inline constexpr std::uint8_t ALT_DOWN = 160;
 inline constexpr std::uint8_t ALT_PAGE_DOWN = 161;
 inline constexpr std::uint8_t ALT_INSERT = 162;
 inline constexpr std::uint8_t ALT_DELETE = 163;
+inline constexpr std::uint8_t FOREIGN_CHARACTER = 255;  // not a PC key: see Key
 // Alt+letter: the scan code of the letter's key (Alt+Q 16 .. Alt+P 25,
 // Alt+A 30 .. Alt+L 38, Alt+Z 44 .. Alt+M 50); see altLetterScan().
 }  // namespace scans
+
+constexpr Key Key::foreignCharacter() {
+  return Key::scan(scans::FOREIGN_CHARACTER);
+}
 
 }  // namespace lexibox

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "keys/builtin_key_sequences.h"
+#include "keys/combining_marks.h"
 #include "text/cp437.h"
 
 namespace lexibox {
@@ -37,6 +38,13 @@ bool isFinalByte(std::uint8_t byte) {
 bool isContinuationByte(std::uint8_t byte) {
   return (byte & 0xC0) == 0x80;
 }
+bool isControlByte(std::uint8_t byte) {
+  return byte < 0x20 || byte == DEL;
+}
+
+// Marks kept after one character; more can make no character of code page
+// 437, and the rest of such a run is taken into the same key unseen.
+constexpr std::size_t MOST_MARKS = 16;
 
 Key plainKey(std::uint8_t byte) {
   if (byte == DEL) return Key::character(chars::BACKSPACE);
@@ -88,9 +96,17 @@ bool KeyDecoder::addSequence(std::string_view bytes, Key key) {
   return true;
 }
 
+void KeyDecoder::feed(std::string_view bytes) {
+  for (char byte : bytes) {
+    pending_.push_back(byte);
+    process();
+  }
+  endCharacter();
+}
+
 void KeyDecoder::feed(std::uint8_t byte) {
-  pending_.push_back(static_cast<char>(byte));
-  process();
+  const char one = static_cast<char>(byte);
+  feed(std::string_view(&one, 1));
 }
 
 void KeyDecoder::elapsed(std::chrono::milliseconds sinceLastByte) {
@@ -99,6 +115,7 @@ void KeyDecoder::elapsed(std::chrono::milliseconds sinceLastByte) {
     forceOne();
     process();
   }
+  endCharacter();
 }
 
 std::optional<Key> KeyDecoder::nextKey() {
@@ -111,6 +128,7 @@ std::optional<Key> KeyDecoder::nextKey() {
 void KeyDecoder::clear() {
   keys_.clear();
   pending_.clear();
+  character_.clear();
 }
 
 void KeyDecoder::process() {
@@ -123,7 +141,11 @@ bool KeyDecoder::step() {
   const auto first = static_cast<std::uint8_t>(pending_[0]);
   if (first == ESC) return stepEscape();
   if (first >= 0x80) return stepUtf8();
-  emit(plainKey(first), 1);
+  if (isPrintableAscii(first)) {
+    emitCharacter(first, 1);
+  } else {
+    emit(plainKey(first), 1);
+  }
   return true;
 }
 
@@ -192,12 +214,16 @@ bool KeyDecoder::emitLongestKnownPrefix() {
 
 // Esc and the byte after it, when they are not a known sequence: Alt with a
 // letter or digit, an Alt chord the PC keyboard has no code for, or an Esc
-// typed just before some other key.
+// typed just before some other key. A control byte that follows Esc within
+// the escape delay is Alt (or Ctrl+Alt) with that key: Alt+Backspace,
+// Alt+Tab, Alt+Enter, Ctrl+Alt+letter. Those have no PC code either, and
+// taking them apart would act on an Esc the user never typed. A second Esc
+// stays a key of its own.
 void KeyDecoder::resolveShortEscape() {
   const auto second = static_cast<std::uint8_t>(pending_[1]);
   if (const auto alt = altLetterScan(second)) {
     emit(Key::scan(*alt), 2);
-  } else if (isPrintableAscii(second)) {
+  } else if (isPrintableAscii(second) || (isControlByte(second) && second != ESC)) {
     emit(Key::unknown(), 2);
   } else {
     emit(Key::character(ESC), 1);
@@ -221,8 +247,7 @@ bool KeyDecoder::stepUtf8() {
     }
     codePoint = (codePoint << 6) | (byte & 0x3F);
   }
-  const auto byte = unicodeToCp437(codePoint);
-  emit(byte ? Key::character(*byte) : Key::unknown(), lead.length);
+  emitCharacter(codePoint, lead.length);
   return true;
 }
 
@@ -253,8 +278,32 @@ void KeyDecoder::forceOne() {
 }
 
 void KeyDecoder::emit(Key key, std::size_t consumed) {
+  endCharacter();
   keys_.push_back(key);
   pending_.erase(0, consumed);
+}
+
+// A decoded character: a combining mark joins the character before it, and
+// anything else ends that character and starts a new one.
+void KeyDecoder::emitCharacter(char32_t codePoint, std::size_t consumed) {
+  pending_.erase(0, consumed);
+  if (isCombiningMark(codePoint) && !character_.empty()) {
+    if (character_.size() <= MOST_MARKS) character_.push_back(codePoint);
+    return;
+  }
+  endCharacter();
+  character_.push_back(codePoint);
+}
+
+// The character held, composed with its marks, becomes a key: its code page
+// 437 byte, or the foreign character when code page 437 has no such letter.
+void KeyDecoder::endCharacter() {
+  if (character_.empty()) return;
+  const bool plain = character_.size() == 1 && character_[0] < 0x80;
+  const auto composed = plain ? character_[0] : composedCharacter(character_);
+  const auto byte = composed ? unicodeToCp437(*composed) : std::nullopt;
+  keys_.push_back(byte ? Key::character(*byte) : Key::foreignCharacter());
+  character_.clear();
 }
 
 }  // namespace lexibox

@@ -36,7 +36,12 @@ class KeyDecoder {
   // with Esc are taken; returns whether this one was.
   bool addSequence(std::string_view bytes, Key key);
 
-  // Takes one byte received from the terminal.
+  // Takes the bytes of one read from the terminal. A character and the
+  // combining marks that follow it in the same read become one key (a paste
+  // or an input method sends them together); a mark that has not arrived is
+  // never waited for, so a plain letter is a key at once.
+  void feed(std::string_view bytes);
+  // Takes one byte read from the terminal on its own.
   void feed(std::uint8_t byte);
 
   // Tells the decoder that `sinceLastByte` has passed since the last byte
@@ -65,10 +70,13 @@ class KeyDecoder {
   void resolveShortEscape();
   void forceOne();
   void emit(Key key, std::size_t consumed);
+  void emitCharacter(char32_t codePoint, std::size_t consumed);
+  void endCharacter();
 
   KeySequenceTable table_;
   std::string pending_;
   std::deque<Key> keys_;
+  std::u32string character_;  // a character and the marks after it, not yet a key
 };
 
 }  // namespace lexibox

@@ -319,11 +319,12 @@ void CursesTerminal::readInput(milliseconds timeout) {
 }
 
 void CursesTerminal::readBytes() {
-  std::array<std::uint8_t, 256> buffer;
+  std::array<char, 256> buffer;
   const ssize_t count = read(INPUT_FD, buffer.data(), buffer.size());
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (count <= 0) throw TerminalLost();
-  for (ssize_t i = 0; i < count; ++i) decoder_.feed(buffer[static_cast<std::size_t>(i)]);
+  // One read, whole: accents that arrive with their letter are joined to it.
+  decoder_.feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
   lastByte_ = std::chrono::steady_clock::now();
 }
 

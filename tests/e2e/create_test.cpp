@@ -184,6 +184,32 @@ TEST(CreateTest, SavedListOpensInALaterRun) {
   ASSERT_TRUE(openListFromMenu(second, "verbs", "x"));
 }
 
+// A pasted letter that code page 437 lacks rings the bell and is not stored;
+// a letter and its combining accent arriving together are one letter.
+TEST(CreateTest, ForeignLettersRingTheBellAndAccentsJoinTheirLetter) {
+  PtySession session;
+  startCreating(session);
+  session.type("s\xc5\x93ur");
+  ASSERT_TRUE(session.waitForRow(6, "Word: sur"));
+  EXPECT_TRUE(session.waitUntil("the bell", [&] { return session.terminal().bellCount() == 1; }));
+  session.type("\r");
+  ASSERT_TRUE(waitForRowStartingWith(session, 7, "Definition:"));
+  session.type("sister\r");
+  ASSERT_TRUE(session.waitForRow(9, "Vocab word 2 " + HEADING));
+  session.type("cafe\xcc\x81");
+  ASSERT_TRUE(session.waitForRow(10, "Word: caf" + E_ACUTE));
+  session.type("\r");
+  ASSERT_TRUE(waitForRowStartingWith(session, 11, "Definition:"));
+  session.type("coffee\r\r");
+  ASSERT_TRUE(waitForRowStartingWith(session, 16, NAME_PROMPT));
+  session.type("fr\r");
+  ASSERT_TRUE(waitForRowStartingWith(session, 17, COMMENT_PROMPT));
+  session.type("\r");
+  ASSERT_TRUE(session.waitForRow(8, MENU_LABEL + "fr.vcb"));
+  EXPECT_EQ(session.terminal().bellCount(), 1);
+  EXPECT_EQ(session.readFile("fr.vcb"), "\r\n\"sur\",\"sister\"\r\n\"caf\x82\",\"coffee\"\r\n");
+}
+
 // What a list file cannot hold is refused with the bell as it is typed, so
 // the saved list opens in a later run and its quiz can be answered.
 TEST(CreateTest, RefusedBytesKeepTheListReadableInALaterRun) {

@@ -72,6 +72,22 @@ TEST(OpenTest, DialogueWithRepeatedListingLoadsTheList) {
   ASSERT_TRUE(waitForMenu(session, "verbs.vcb"));
 }
 
+TEST(OpenTest, AltEnterAfterTypedTextDoesNotAnswerThePrompt) {
+  PtySession session;
+  session.writeFile("verbs.vcb", VERBS_BYTES);
+  ASSERT_TRUE(waitForMenu(session));
+  session.type("o\r");
+  ASSERT_TRUE(session.waitForRow(1, RETURN_PROMPT));
+  session.type("\r");
+  ASSERT_TRUE(session.waitForRow(5, AGAIN_PROMPT));
+  session.type("c\x1b\r");
+  ASSERT_TRUE(session.waitUntil("the bell", [&] { return session.terminal().bellCount() == 1; }));
+  EXPECT_EQ(session.rowText(5), AGAIN_PROMPT + " c");
+  session.type("\r");
+  // "c" was the answer: the listing comes again.
+  EXPECT_TRUE(session.waitForRow(8, AGAIN_PROMPT));
+}
+
 TEST(OpenTest, MissingFileReportedEveryTimeThenAGoodOpenWorks) {
   PtySession session;
   session.writeFile("good.vcb", VERBS_BYTES);
@@ -109,7 +125,7 @@ TEST(OpenTest, FailedLoadAfterAGoodOneKeepsTheQuizWhole) {
   session.type("q\r");
   ASSERT_TRUE(session.waitForRow(4, "Questions remaining: 2"))
       << "both pairs of verbs.vcb are still there";
-  EXPECT_EQ(session.rowText(1), "Comment: Damaged list") << "the previewed comment";
+  EXPECT_EQ(session.rowText(1), "Comment: Some verbs") << "the comment of the list in memory";
   // Answering the first question right brings the other pair: both are the
   // pairs of verbs.vcb, none of the failed file.
   const std::string goes = "Definition: to go";

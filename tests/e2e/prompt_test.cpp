@@ -177,5 +177,24 @@ TEST_F(PromptTest, AccentedLettersAndFunctionKeysAtThePrompt) {
   EXPECT_EQ(session().terminal().cell(10, 20), U'\u00e9');
 }
 
+TEST_F(PromptTest, AltWithAControlKeyBeepsAndLeavesTheLine) {
+  PtySession& s = session();
+  s.type("ab");
+  ASSERT_TRUE(s.waitForRow(10, promptRow("ab")));
+  // Alt+Enter, Alt+Backspace, Alt+Tab and Ctrl+Alt+A, each sent as one write.
+  const std::vector<std::string> chords{"\x1b\r", "\x1b\x7f", "\x1b\t", "\x1b\x01"};
+  for (std::size_t i = 0; i < chords.size(); ++i) {
+    s.type(chords[i]);
+    EXPECT_TRUE(s.waitUntil("a bell for chord " + std::to_string(i),
+                            [&] { return s.terminal().bellCount() == static_cast<int>(i) + 1; }));
+  }
+  s.type("c");
+  ASSERT_TRUE(s.waitForRow(10, promptRow("abc")));
+  // Esc on its own still clears the line.
+  s.press(KeyName::Escape);
+  s.type("q");
+  EXPECT_TRUE(s.waitForRow(10, promptRow("q")));
+}
+
 }  // namespace
 }  // namespace lexibox::e2e

@@ -3,13 +3,16 @@
 // bytes, a short silence changes nothing, a long one leaves nothing held,
 // and the bytes DEL and NUL never come out as characters. Input format: the
 // byte 0xFF introduces a command, 0xFF 0xFF feeds 0xFF itself and 0xFF n
-// lets n milliseconds of silence pass; every other byte is fed as it is.
+// lets n milliseconds of silence pass; the bytes between two silences are
+// fed as one read, so that accents can join their letters.
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "keys/key_decoder.h"
 
@@ -43,9 +46,12 @@ class KeyCounter {
   long count_ = 0;
 };
 
-void feedOne(KeyDecoder& decoder, KeyCounter& keys, long& fed, std::uint8_t byte) {
-  decoder.feed(byte);
-  ++fed;
+// Feeds the bytes of `read` as one read and empties it.
+void feedRead(KeyDecoder& decoder, KeyCounter& keys, long& fed, std::string& read) {
+  if (read.empty()) return;
+  decoder.feed(std::string_view(read));
+  fed += static_cast<long>(read.size());
+  read.clear();
   keys.take(decoder);
   require(keys.count() <= fed, "more keys than bytes", keys.count() - fed);
 }
@@ -72,18 +78,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   KeyDecoder decoder;
   KeyCounter keys;
   long fed = 0;
+  std::string read;
   for (std::size_t i = 0; i < size; ++i) {
     if (data[i] != COMMAND) {
-      feedOne(decoder, keys, fed, data[i]);
+      read.push_back(static_cast<char>(data[i]));
     } else if (i + 1 < size) {
       const std::uint8_t argument = data[++i];
       if (argument == COMMAND) {
-        feedOne(decoder, keys, fed, COMMAND);
+        read.push_back(static_cast<char>(COMMAND));
       } else {
+        feedRead(decoder, keys, fed, read);
         silence(decoder, keys, std::chrono::milliseconds(argument));
       }
     }
   }
+  feedRead(decoder, keys, fed, read);
   silence(decoder, keys, std::chrono::seconds(1));
   require(fed == 0 || keys.count() > 0, "bytes fed but no key came out", fed);
   require(keys.count() <= fed, "more keys than bytes", keys.count() - fed);

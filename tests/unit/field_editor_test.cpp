@@ -165,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(KeysOutsideTheAccentTable, EmptyKeyTest,
                                            KeyCase{"CtrlF1", Key::scan(scans::CTRL_F1), 0},
                                            KeyCase{"AltF1", Key::scan(scans::ALT_F1), 0},
                                            KeyCase{"ShiftF11", Key::scan(scans::SHIFT_F11), 0},
-                                           // A typed character that code page 437 lacks.
+                                           // A key the keyboard decoder cannot name,
+                                           // such as Alt+Enter.
                                            KeyCase{"Unmappable", Key::unknown(), 0}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
@@ -263,7 +264,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"DoubleQuoteFirst", {FILE_BREAKERS}, "", Key::character('"'), "b"},
         RefusalCase{"KeyPastTheLongestText", {"", 3}, "abc", Key::character('d'), ""},
         RefusalCase{"AccentKeyPastTheLongestText", {"", 2}, "ab", Key::scan(scans::F1), ""},
-        RefusalCase{"TabPastTheLongestText", {"", 1}, "a", Key::character(chars::TAB), ""}),
+        RefusalCase{"TabPastTheLongestText", {"", 1}, "a", Key::character(chars::TAB), ""},
+        // A character that code page 437 lacks, such as the oe of "soeur",
+        // in any field.
+        RefusalCase{"ForeignCharacter", {}, "s", Key::foreignCharacter(), "ur"},
+        RefusalCase{"ForeignCharacterAtTheStart", {}, "", Key::foreignCharacter(), "x"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(FieldEditorTest, FullFieldStillEndsAndMakesRoomWithBackspace) {

@@ -16,6 +16,7 @@ Key sc(std::uint8_t scanCode) {
   return Key::scan(scanCode);
 }
 const Key UNKNOWN = Key::unknown();
+const Key FOREIGN = Key::foreignCharacter();
 
 std::vector<Key> drain(KeyDecoder& decoder) {
   std::vector<Key> keys;
@@ -113,28 +114,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     EscapeAndAlt, Decoding,
-    ::testing::Values(Case{"lone esc after silence", "\x1b", {ch(27)}},
-                      Case{"two escs", "\x1b\x1b", {ch(27), ch(27)}},
-                      Case{"esc before enter", "\x1b\r", {ch(27), ch(13)}},
-                      Case{"esc before a non-ascii character", "\x1b\xc3\xa9", {ch(27), ch(0x82)}},
-                      Case{"alt q", "\x1bq", {sc(16)}}, Case{"alt p", "\x1bp", {sc(25)}},
-                      Case{"alt a",
-                           "\x1b"
-                           "a",
-                           {sc(30)}},
-                      Case{"alt l", "\x1bl", {sc(38)}}, Case{"alt z", "\x1bz", {sc(44)}},
-                      Case{"alt m", "\x1bm", {sc(50)}}, Case{"alt shift q", "\x1bQ", {sc(16)}},
-                      Case{"alt 1",
-                           "\x1b"
-                           "1",
-                           {sc(120)}},
-                      Case{"alt 0",
-                           "\x1b"
-                           "0",
-                           {sc(129)}},
-                      Case{"alt O after silence", "\x1bO", {sc(24)}},
-                      Case{"alt with punctuation has no code", "\x1b-", {UNKNOWN}},
-                      Case{"esc bracket after silence", "\x1b[", {UNKNOWN}}));
+    ::testing::Values(
+        Case{"lone esc after silence", "\x1b", {ch(27)}},
+        Case{"two escs", "\x1b\x1b", {ch(27), ch(27)}},
+        // Esc with a control byte at once is one Alt key without meaning.
+        Case{"alt enter", "\x1b\r", {UNKNOWN}}, Case{"alt backspace", "\x1b\x7f", {UNKNOWN}},
+        Case{"alt tab", "\x1b\t", {UNKNOWN}}, Case{"alt ctrl enter", "\x1b\n", {UNKNOWN}},
+        Case{"ctrl alt a", "\x1b\x01", {UNKNOWN}}, Case{"ctrl alt z", "\x1b\x1a", {UNKNOWN}},
+        Case{"ctrl alt backslash", "\x1b\x1c", {UNKNOWN}},
+        Case{"ctrl alt space", std::string("\x1b\0", 2), {UNKNOWN}},
+        Case{"alt enter then a letter", "\x1b\rq", {UNKNOWN, ch('q')}},
+        Case{"esc before a non-ascii character", "\x1b\xc3\xa9", {ch(27), ch(0x82)}},
+        Case{"alt q", "\x1bq", {sc(16)}}, Case{"alt p", "\x1bp", {sc(25)}},
+        Case{"alt a",
+             "\x1b"
+             "a",
+             {sc(30)}},
+        Case{"alt l", "\x1bl", {sc(38)}}, Case{"alt z", "\x1bz", {sc(44)}},
+        Case{"alt m", "\x1bm", {sc(50)}}, Case{"alt shift q", "\x1bQ", {sc(16)}},
+        Case{"alt 1",
+             "\x1b"
+             "1",
+             {sc(120)}},
+        Case{"alt 0",
+             "\x1b"
+             "0",
+             {sc(129)}},
+        Case{"alt O after silence", "\x1bO", {sc(24)}},
+        Case{"alt with punctuation has no code", "\x1b-", {UNKNOWN}},
+        Case{"esc bracket after silence", "\x1b[", {UNKNOWN}}));
 
 INSTANTIATE_TEST_SUITE_P(
     UnknownSequences, Decoding,
@@ -158,9 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"o circumflex", "\xc3\xb4", {ch(0x93)}}, Case{"u circumflex", "\xc3\xbb", {ch(0x96)}},
         Case{"i diaeresis", "\xc3\xaf", {ch(0x8B)}},
         Case{"three-byte glyph of code page 437", "\xe2\x96\x91", {ch(0xB0)}},
-        Case{"euro sign is not in code page 437", "\xe2\x82\xac", {UNKNOWN}},
-        Case{"smiley of byte 1 is not typeable", "\xe2\x98\xba", {UNKNOWN}},
-        Case{"four-byte character is one key", "\xf0\x9f\x98\x80", {UNKNOWN}},
+        Case{"euro sign is not in code page 437", "\xe2\x82\xac", {FOREIGN}},
+        Case{"smiley of byte 1 is not typeable", "\xe2\x98\xba", {FOREIGN}},
+        Case{"four-byte character is one key", "\xf0\x9f\x98\x80", {FOREIGN}},
+        Case{"oe ligature", "s\xc5\x93ur", {ch('s'), FOREIGN, ch('u'), ch('r')}},
         Case{"lead byte before ascii",
              "\xc3"
              "a",
@@ -173,6 +182,66 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"latin-1 byte after silence", "\xe9", {UNKNOWN}},
         Case{"invalid byte", "\xff", {UNKNOWN}},
         Case{"cut short by esc", "\xe2\x82\x1b[A", {UNKNOWN, sc(scans::UP)}}));
+
+class Composing : public ::testing::TestWithParam<Case> {};
+
+// Each case arrives in one read, as a paste or an input method sends it.
+TEST_P(Composing, JoinsMarksToTheCharacterBeforeThemInOneRead) {
+  const Case& c = GetParam();
+  KeyDecoder decoder;
+  decoder.feed(std::string_view(c.bytes));
+  decoder.elapsed(1s);
+  EXPECT_EQ(drain(decoder), c.keys) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CombiningMarks, Composing,
+    ::testing::Values(
+        Case{"e and acute", "e\xcc\x81", {ch(0x82)}},
+        Case{"cafe and acute", "cafe\xcc\x81", {ch('c'), ch('a'), ch('f'), ch(0x82)}},
+        Case{"capital a and ring", "A\xcc\x8a", {ch(0x8F)}},
+        Case{"u and diaeresis", "u\xcc\x88", {ch(0x81)}},
+        Case{"c and cedilla", "c\xcc\xa7", {ch(0x87)}},
+        Case{"angstrom sign is the letter", "\xe2\x84\xab", {ch(0x8F)}},
+        Case{"o and tilde has no letter in code page 437", "o\xcc\x83", {FOREIGN}},
+        Case{"two accents on one letter", "e\xcc\x81\xcc\x81", {FOREIGN}},
+        Case{"precomposed letter and one more accent", "\xc3\xa9\xcc\x81", {FOREIGN}},
+        Case{"mark alone", "\xcc\x81", {FOREIGN}},
+        Case{"mark after a control byte", "\t\xcc\x81", {ch(9), FOREIGN}},
+        Case{"composed letter before a sequence", "e\xcc\x81\x1b[A", {ch(0x82), sc(scans::UP)}},
+        Case{"mark cut from its letter by a sequence",
+             "e\x1b[A\xcc\x81",
+             {ch('e'), sc(scans::UP), FOREIGN}},
+        Case{"a long run of marks is one key",
+             "e" +
+                 [] {
+                   std::string marks;
+                   for (int i = 0; i < 40; ++i) marks += "\xcc\x81";
+                   return marks;
+                 }() +
+                 "x",
+             {FOREIGN, ch('x')}}));
+
+TEST(KeyDecoder, PlainLetterIsAKeyAtOnceAndALateMarkIsNotJoinedToIt) {
+  KeyDecoder decoder;
+  decoder.feed(std::string_view("e"));
+  EXPECT_FALSE(decoder.waiting());
+  EXPECT_EQ(drain(decoder), std::vector<Key>{ch('e')});
+  decoder.feed(std::string_view("\xcc\x81"));
+  EXPECT_EQ(drain(decoder), std::vector<Key>{FOREIGN});
+}
+
+TEST(KeyDecoder, EscTypedSlowlyBeforeAControlKeyKeepsItsMeaning) {
+  const std::vector<std::pair<std::uint8_t, Key>> keys{
+      {'\r', ch(chars::ENTER)}, {0x7f, ch(chars::BACKSPACE)}, {1, ch(1)}, {'\t', ch(chars::TAB)}};
+  for (const auto& [byte, key] : keys) {
+    KeyDecoder decoder;
+    decoder.feed(chars::ESC);
+    decoder.elapsed(KeyDecoder::ESCAPE_DELAY);
+    decoder.feed(byte);
+    EXPECT_EQ(drain(decoder), (std::vector<Key>{ch(chars::ESC), key})) << int(byte);
+  }
+}
 
 TEST(KeyDecoder, HoldsAPossibleSequenceUntilTheTerminalHasBeenSilentLongEnough) {
   KeyDecoder decoder;

@@ -188,7 +188,8 @@ TEST_F(OpenQuizTest, FileWithOnlyACommentFailsAtTheLoad) {
   answers({"", "", "short", "Y"});
   EXPECT_THROW(run(), FileError);
   EXPECT_EQ(row(10), "=====> only a comment");
-  EXPECT_EQ(list.comment, "only a comment");
+  // The preview showed the file's comment; the list kept its own.
+  EXPECT_EQ(list.comment, "old comment");
   EXPECT_EQ(state.quizReady, 1);
   expectEarlierPairs();
 }
@@ -198,7 +199,10 @@ TEST_F(OpenQuizTest, DamagedPairsFailAtTheLoadAndLeaveTheListWhole) {
   ScratchDirectory::writeFile("bad.vcb", "fine comment\r\n\"a\",\"b\"\r\n\"c\",\"d\"\r\n\r\n");
   answers({"", "", "bad", "y"});
   EXPECT_THROW(run(), FileError);
-  EXPECT_EQ(list.comment, "fine comment");
+  EXPECT_EQ(row(10), "=====> fine comment");
+  EXPECT_EQ(list.comment, "old comment");
+  EXPECT_EQ(state.quizName, "bad.vcb");  // reportFileError sets the label, not the action
+  EXPECT_EQ(state.quizReady, 1);
   expectEarlierPairs();
 }
 
