@@ -10,6 +10,8 @@
 
 #include "lists/ending_signals_blocked.h"
 #include "lists/file_error.h"
+#include "lists/previous_version.h"
+#include "lists/save_target.h"
 #include "lists/temporary_file.h"
 #include "posix/write_all.h"
 #include "text/control_bytes.h"
@@ -89,19 +91,21 @@ std::string listFileBytes(const VocabList& list) {
 // The terminating signals are held back from before the temporary file exists
 // until it has replaced the list file (or is gone again), so that such a signal
 // ends the program with the old or the new list in place and nothing beside it.
+// The old list is kept as the previous version before it is replaced.
 void replaceFileContents(const std::string& fileName, std::string_view bytes) {
-  const std::string directory = ".";
-  const std::string target = directory + "/" + fileName;
-  checkWritable(target);
-  removeStaleTemporaries(directory, fileName);
-  const mode_t mode = finalMode(target);
+  const SaveTarget target = resolveSaveTarget(fileName);
+  checkWritable(target.path());
+  removeStaleTemporaries(target.directory, target.name);
+  const mode_t mode = finalMode(target.path());
   EndingSignalsBlocked blocked;
-  TemporaryFile temporary(directory, fileName);
+  TemporaryFile temporary(target.directory, target.name);
   bool written = ::fchmod(temporary.fd(), mode) == 0 && writeAll(temporary.fd(), bytes) &&
                  ::fsync(temporary.fd()) == 0;
   written = temporary.close() && written;
-  if (!written || !temporary.moveToTarget()) throw FileError("cannot write the list file");
-  syncDirectory(directory);
+  if (!written) throw FileError("cannot write the list file");
+  keepPreviousVersion(target);
+  if (!temporary.moveTo(target.path())) throw FileError("cannot replace the list file");
+  syncDirectory(target.directory);
 }
 
 }  // namespace lexibox

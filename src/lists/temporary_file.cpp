@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
+#include <random>
 #include <string_view>
 #include <system_error>
 
@@ -46,12 +47,16 @@ bool processIsGone(pid_t pid) {
   return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+// The name with RANDOM_PART still in it, for mkostemps or randomName.
+std::string temporaryPattern(const std::string& directory, const std::string& target) {
+  return directory + "/" + temporaryPrefix(target) + std::to_string(::getpid()) + "." +
+         std::string(RANDOM_PART) + std::string(TEMPORARY_SUFFIX);
+}
+
 }  // namespace
 
 TemporaryFile::TemporaryFile(const std::string& directory, const std::string& target)
-    : targetPath_(directory + "/" + target) {
-  path_ = directory + "/" + temporaryPrefix(target) + std::to_string(::getpid()) + "." +
-          std::string(RANDOM_PART) + std::string(TEMPORARY_SUFFIX);
+    : path_(temporaryPattern(directory, target)) {
   fd_ = ::mkostemps(path_.data(), static_cast<int>(TEMPORARY_SUFFIX.size()), O_CLOEXEC);
   if (fd_ < 0) throw FileError("cannot create a temporary list file");
 }
@@ -68,9 +73,20 @@ bool TemporaryFile::close() {
   return ::close(fd) == 0 || errno == EINTR;
 }
 
-bool TemporaryFile::moveToTarget() {
-  moved_ = ::rename(path_.c_str(), targetPath_.c_str()) == 0;
+bool TemporaryFile::moveTo(const std::string& path) {
+  moved_ = ::rename(path_.c_str(), path.c_str()) == 0;
   return moved_;
+}
+
+std::string temporaryName(const std::string& directory, const std::string& target) {
+  constexpr std::string_view LETTERS =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  std::string name = temporaryPattern(directory, target);
+  const std::size_t start = name.size() - TEMPORARY_SUFFIX.size() - RANDOM_PART.size();
+  for (std::size_t i = 0; i < RANDOM_PART.size(); ++i)
+    name[start + i] = LETTERS[random() % LETTERS.size()];
+  return name;
 }
 
 void removeStaleTemporaries(const std::string& directory, const std::string& target) {

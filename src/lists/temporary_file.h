@@ -22,15 +22,20 @@ class TemporaryFile {
   int fd() const { return fd_; }
   // Closes the file; false when the system reports a failure.
   bool close();
-  // Moves the closed file to its target in one step; false on failure.
-  bool moveToTarget();
+  // Moves the closed file to `path` in one step, replacing what is there;
+  // false on failure.
+  bool moveTo(const std::string& path);
 
  private:
-  std::string path_;        // the temporary file, beside its target
-  std::string targetPath_;  // the file it is to replace
+  std::string path_;  // the temporary file, beside its target
   int fd_ = -1;
   bool moved_ = false;
 };
+
+// A free name for a temporary file of `target` in `directory`, of the same
+// form as those TemporaryFile makes, for a file that is made there otherwise
+// (a hard link). Nothing is created.
+std::string temporaryName(const std::string& directory, const std::string& target);
 
 // Removes the temporary files that were left beside `target` in `directory`
 // by processes that no longer exist (killed, or stopped by a power cut). A

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/pty/file_bytes.h"
+#include "support/pty/menu_screen.h"
 #include "support/pty/pty_session.h"
 
 namespace lexibox::e2e {
@@ -104,40 +105,6 @@ SessionOptions inDirectory(const fs::path& directory) {
   return options;
 }
 
-// Types a two-entry list in the create dialogue and saves it as `name`.
-testing::AssertionResult createAndSave(PtySession& session, const std::string& name) {
-  if (auto menu = session.waitForRowContaining(10, "Your choice ==>"); !menu) return menu;
-  session.type("c\r");
-  if (auto start = session.waitForRow(1, "Limit of 500 vocab words."); !start) return start;
-  for (const char* entry : {"souris\rmouse\r", "oiseau\rbird\r"}) {
-    session.type(entry);
-  }
-  session.type("\r");
-  const char* namePrompt = "Filename to save under (8 characters max.):";
-  if (auto asked = session.waitUntil(
-          "the name prompt",
-          [&] { return session.rowText(session.terminal().cursor().row).starts_with(namePrompt); });
-      !asked) {
-    return asked;
-  }
-  session.type(name + "\r");
-  session.type("a new comment\r");
-  return testing::AssertionSuccess();
-}
-
-// The failed save's report, then the menu again with no list named.
-testing::AssertionResult reportsTheFailure(PtySession& session) {
-  auto reported = session.waitUntil("\"Error accessing file\"", [&] {
-    const ScreenSnapshot screen = session.snapshot();
-    for (const std::string& row : screen.rows) {
-      if (row == "Error accessing file") return true;
-    }
-    return false;
-  });
-  if (!reported) return reported;
-  return session.waitForRow(8, "Quiz in memory: < N O N E >", std::chrono::seconds{5});
-}
-
 TEST(SaveFaultTest, FullFileSystemKeepsTheOldListAndLeavesNoTemporaryFile) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting the small tmpfs that fills up needs root";
   ScratchDirectory scratch;
@@ -147,8 +114,8 @@ TEST(SaveFaultTest, FullFileSystemKeepsTheOldListAndLeavesNoTemporaryFile) {
   fillUp(scratch.path() / "filler");
 
   PtySession session(inDirectory(scratch.path()));
-  ASSERT_TRUE(createAndSave(session, "old"));
-  ASSERT_TRUE(reportsTheFailure(session));
+  ASSERT_TRUE(createListFromMenu(session, "old"));
+  ASSERT_TRUE(reportsFileErrorAndReturns(session));
   EXPECT_EQ(readBytes(scratch.path() / "old.vcb"), OLD_LIST);
   EXPECT_EQ(entriesOf(scratch.path()), (std::set<std::string>{"filler", "old.vcb"}));
 }
@@ -157,8 +124,8 @@ TEST(SaveFaultTest, DirectoryAsTargetIsAnErrorAndTheMenuReturns) {
   ScratchDirectory scratch;
   fs::create_directory(scratch.path() / "shelf.vcb");
   PtySession session(inDirectory(scratch.path()));
-  ASSERT_TRUE(createAndSave(session, "shelf"));
-  ASSERT_TRUE(reportsTheFailure(session));
+  ASSERT_TRUE(createListFromMenu(session, "shelf"));
+  ASSERT_TRUE(reportsFileErrorAndReturns(session));
   EXPECT_TRUE(fs::is_directory(scratch.path() / "shelf.vcb"));
   EXPECT_TRUE(fs::is_empty(scratch.path() / "shelf.vcb"));
   EXPECT_EQ(entriesOf(scratch.path()), (std::set<std::string>{"shelf.vcb"}));
@@ -179,8 +146,8 @@ TEST(SaveFaultTest, UnwritableDirectoryKeepsTheOldList) {
     fs::permissions(scratch.path(), fs::perms::owner_read | fs::perms::owner_exec);
   }
   PtySession session(inDirectory(scratch.path()));
-  ASSERT_TRUE(createAndSave(session, "old"));
-  ASSERT_TRUE(reportsTheFailure(session));
+  ASSERT_TRUE(createListFromMenu(session, "old"));
+  ASSERT_TRUE(reportsFileErrorAndReturns(session));
   EXPECT_EQ(readBytes(scratch.path() / "old.vcb"), OLD_LIST);
   EXPECT_EQ(entriesOf(scratch.path()), (std::set<std::string>{"old.vcb"}));
 }
@@ -200,8 +167,8 @@ TEST(SaveFaultTest, ReadOnlyListFileIsNotReplaced) {
                        "--",      LEXIBOX_BINARY};
   }
   PtySession session(options);
-  ASSERT_TRUE(createAndSave(session, "old"));
-  EXPECT_TRUE(reportsTheFailure(session));
+  ASSERT_TRUE(createListFromMenu(session, "old"));
+  EXPECT_TRUE(reportsFileErrorAndReturns(session));
   EXPECT_EQ(readBytes(scratch.path() / "old.vcb"), OLD_LIST);
   EXPECT_EQ(entriesOf(scratch.path()), (std::set<std::string>{"old.vcb"}));
 }

@@ -2,13 +2,15 @@
 // Saves cut short from outside: signals at random moments of a save of a
 // large list, sent to the real terminal, speaker and save code in a
 // pseudo-terminal. Whatever the moment, the list file holds the old list or
-// the new one, whole, and nothing else is left beside it for long.
+// the new one, whole, the previous version beside it is whole too, and
+// nothing else is left beside it for long.
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -51,6 +53,12 @@ std::set<std::string> entriesOf(const fs::path& directory) {
     names.insert(entry.path().filename().string());
   }
   return names;
+}
+
+// What FILE~ holds, if it exists.
+std::optional<std::string> previousVersion(const PtySession& session) {
+  if (!fs::exists(session.directory() / (std::string(TARGET) + "~"))) return std::nullopt;
+  return session.readFile(std::string(TARGET) + "~");
 }
 
 SessionOptions probeIn(const fs::path& directory, int generation) {
@@ -105,6 +113,7 @@ TEST(InterruptedSaveTest, RandomSignalsLeaveTheOldOrTheNewListWhole) {
   const fs::path directory = fs::temp_directory_path() / ("lexibox-kill-" + std::to_string(seed));
   fs::create_directories(directory);
   std::string current = probeFileBytes(0);
+  std::optional<std::string> previous;  // the previous version, FILE~, if any
   {
     PtySession first(probeIn(directory, 0));
     ASSERT_TRUE(first.waitForRow(1, "saved"));
@@ -133,6 +142,13 @@ TEST(InterruptedSaveTest, RandomSignalsLeaveTheOldOrTheNewListWhole) {
     const std::string now = session.readFile(TARGET);
     ASSERT_TRUE(now == current || now == probeFileBytes(generation))
         << "the list file holds neither list whole (" << now.size() << " bytes)";
+    const std::optional<std::string> kept = previousVersion(session);
+    if (now != current) {
+      EXPECT_EQ(kept, current) << "the replaced list is not the previous version";
+    } else {
+      EXPECT_TRUE(kept == previous || kept == current) << "the previous version is no whole list";
+    }
+    previous = kept;
     current = now;
     if (signal != SIGKILL) {
       EXPECT_TRUE(temporariesIn(directory).empty()) << "a held-back signal left a temporary file";
@@ -141,7 +157,9 @@ TEST(InterruptedSaveTest, RandomSignalsLeaveTheOldOrTheNewListWhole) {
       PtySession next(probeIn(directory, generation));
       ASSERT_TRUE(next.waitForRow(1, "saved"));
       EXPECT_TRUE(temporariesIn(directory).empty()) << "the next save left the killed one's file";
+      previous = current;
       current = probeFileBytes(generation);
+      EXPECT_EQ(previousVersion(next), previous);
     }
   }
   ::umask(oldMask);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // List files as the real program meets them on a real file system: files too
-// large to be lists, files that grow while they are read.
+// large to be lists, files that grow while they are read, symbolic links and
+// the previous version a save keeps.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,6 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string LIST_BYTES = "x\r\n\"a\",\"b\"\r\n";
+// What createListFromMenu saves.
+const std::string NEW_LIST_BYTES =
+    "a new comment\r\n\"souris\",\"mouse\"\r\n\"oiseau\",\"bird\"\r\n";
 constexpr std::size_t MIB = std::size_t{1} << 20;
 
 // Makes `path` `size` bytes long, the list at its end and a hole before it.
@@ -50,21 +54,11 @@ testing::AssertionResult typeNameToOpen(PtySession& session, const std::string& 
   return testing::AssertionSuccess();
 }
 
-testing::AssertionResult reportsAndReturns(PtySession& session) {
-  auto shown = session.waitUntil("\"Error accessing file\"", [&] {
-    for (const std::string& row : session.snapshot().rows)
-      if (row == "Error accessing file") return true;
-    return false;
-  });
-  if (!shown) return shown;
-  return waitForMenu(session);
-}
-
 TEST(HugeListFileTest, TenGigabyteSparseFileIsAnError) {
   PtySession session;
   ASSERT_TRUE(makeSparseList(session.directory() / "huge.vcb", std::size_t{10} << 30));
   ASSERT_TRUE(typeNameToOpen(session, "huge"));
-  EXPECT_TRUE(reportsAndReturns(session));
+  EXPECT_TRUE(reportsFileErrorAndReturns(session));
 }
 
 // The file, a hole below the bound when it is opened, grows to 10 GB with a
@@ -78,7 +72,39 @@ TEST(HugeListFileTest, FileGrowingWhileReadIsAnError) {
   fs::resize_file(path, 60 * MIB);
   ASSERT_TRUE(typeNameToOpen(session, "grow"));
   ASSERT_TRUE(makeSparseList(path, std::size_t{10} << 30));
-  EXPECT_TRUE(reportsAndReturns(session));
+  EXPECT_TRUE(reportsFileErrorAndReturns(session));
+}
+
+TEST(SavedListFileTest, SaveThroughALinkKeepsTheLinkAndReplacesItsTarget) {
+  PtySession session;
+  fs::create_directory(session.directory() / "shelf");
+  session.writeFile("shelf/real.vcb", LIST_BYTES);
+  fs::create_symlink("shelf/real.vcb", session.directory() / "linked.vcb");
+  ASSERT_TRUE(createListFromMenu(session, "linked"));
+  ASSERT_TRUE(waitForMenu(session, "linked.vcb"));
+  EXPECT_TRUE(fs::is_symlink(session.directory() / "linked.vcb"));
+  EXPECT_EQ(fs::read_symlink(session.directory() / "linked.vcb"), "shelf/real.vcb");
+  EXPECT_EQ(session.readFile("shelf/real.vcb"), NEW_LIST_BYTES);
+  EXPECT_EQ(session.readFile("shelf/real.vcb~"), LIST_BYTES);
+}
+
+TEST(SavedListFileTest, SaveThroughADanglingLinkIsAnError) {
+  PtySession session;
+  fs::create_symlink("nowhere/real.vcb", session.directory() / "linked.vcb");
+  ASSERT_TRUE(createListFromMenu(session, "linked"));
+  EXPECT_TRUE(reportsFileErrorAndReturns(session));
+  EXPECT_TRUE(fs::is_symlink(session.directory() / "linked.vcb"));
+  EXPECT_FALSE(fs::exists(session.directory() / "nowhere"));
+}
+
+// Re-creating a list under its name keeps the list it replaces.
+TEST(SavedListFileTest, RecreatingAListKeepsTheOldOneWithATilde) {
+  PtySession session;
+  session.writeFile("french.vcb", LIST_BYTES);
+  ASSERT_TRUE(createListFromMenu(session, "french"));
+  ASSERT_TRUE(waitForMenu(session, "french.vcb"));
+  EXPECT_EQ(session.readFile("french.vcb"), NEW_LIST_BYTES);
+  EXPECT_EQ(session.readFile("french.vcb~"), LIST_BYTES);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "lists/file_error.h"
 #include "lists/list_reader.h"
 #include "lists/list_writer.h"
+#include "lists/previous_version.h"
 #include "lists/temporary_file.h"
 #include "support/scratch_directory.h"
 
@@ -137,6 +139,114 @@ TEST_F(ListFileTest, SaveRemovesTheTemporariesOfEndedProcessesOnly) {
   expected.push_back("verbs.vcb");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(ScratchDirectory::entries(), expected);
+}
+
+// Each save that replaces a list keeps the one it replaced as FILE~, with its
+// permissions, in place of an older one; by hard link or, where the file
+// system has none, by copy.
+class PreviousVersionTest : public ListFileTest, public ::testing::WithParamInterface<KeepBy> {};
+
+TEST_P(PreviousVersionTest, TheReplacedListIsKeptBesideTheNewOne) {
+  const SaveTarget target{".", "french.vcb"};
+  const std::vector<std::string> lists{EXAMPLE_BYTES, "second\r\n\"b\",\"c\"\r\n",
+                                       "third\r\n\"d\",\"e\"\r\n"};
+  ScratchDirectory::writeFile("french.vcb", lists[0]);
+  ASSERT_EQ(::chmod("french.vcb", 0640), 0);
+  for (std::size_t i = 1; i < lists.size(); ++i) {
+    keepPreviousVersion(target, GetParam());
+    ScratchDirectory::writeFile("french.vcb.new", lists[i]);
+    ASSERT_EQ(::chmod("french.vcb.new", 0640), 0);
+    ASSERT_EQ(::rename("french.vcb.new", "french.vcb"), 0);
+    EXPECT_EQ(ScratchDirectory::readFile("french.vcb~"), lists[i - 1]) << i;
+    struct stat status {};
+    ASSERT_EQ(::stat("french.vcb~", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u) << i;
+  }
+  EXPECT_EQ(ScratchDirectory::entries(), (std::vector<std::string>{"french.vcb", "french.vcb~"}));
+}
+
+TEST_P(PreviousVersionTest, NothingToKeepWithoutAnOldFile) {
+  keepPreviousVersion(SaveTarget{".", "new.vcb"}, GetParam());
+  EXPECT_TRUE(ScratchDirectory::entries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, PreviousVersionTest,
+                         ::testing::Values(KeepBy::HARD_LINK_OR_COPY, KeepBy::COPY),
+                         [](const ::testing::TestParamInfo<KeepBy>& info) {
+                           return std::string(info.param == KeepBy::COPY ? "Copy" : "HardLink");
+                         });
+
+TEST_F(ListFileTest, SavingAgainKeepsThePreviousList) {
+  saveList("french.vcb", bigList(10, 3));
+  EXPECT_EQ(ScratchDirectory::entries(), std::vector<std::string>{"french.vcb"})
+      << "a new list has no previous version";
+  saveList("french.vcb", exampleList());
+  EXPECT_EQ(ScratchDirectory::readFile("french.vcb"), EXAMPLE_BYTES);
+  EXPECT_EQ(ScratchDirectory::readFile("french.vcb~"), listFileBytes(bigList(10, 3)));
+  EXPECT_EQ(ScratchDirectory::entries(), (std::vector<std::string>{"french.vcb", "french.vcb~"}));
+}
+
+// A previous version that cannot be put in place fails the save, which then
+// changes nothing.
+TEST_F(ListFileTest, SaveFailsWhenThePreviousVersionCannotBeKept) {
+  ScratchDirectory::writeFile("french.vcb", EXAMPLE_BYTES);
+  std::filesystem::create_directory("french.vcb~");
+  ScratchDirectory::writeFile("french.vcb~/inside", "kept");
+  EXPECT_THROW(saveList("french.vcb", bigList(2, 10)), FileError);
+  EXPECT_EQ(ScratchDirectory::readFile("french.vcb"), EXAMPLE_BYTES);
+  EXPECT_EQ(ScratchDirectory::readFile("french.vcb~/inside"), "kept");
+  EXPECT_EQ(ScratchDirectory::entries(), (std::vector<std::string>{"french.vcb", "french.vcb~"}));
+}
+
+// A save through a symbolic link, or a chain of them, replaces the file at its
+// end in that file's directory and keeps every link; the old list is kept
+// beside that file.
+TEST_F(ListFileTest, SaveThroughALinkReplacesItsTargetAndKeepsTheLink) {
+  std::filesystem::create_directory("shelf");
+  ScratchDirectory::writeFile("shelf/real.vcb", "old\r\n\"o\",\"p\"\r\n");
+  std::filesystem::create_symlink("shelf/real.vcb", "near.vcb");
+  std::filesystem::create_symlink("near.vcb", "far.vcb");
+  for (const char* name : {"near.vcb", "far.vcb"}) {
+    ScratchDirectory::writeFile("shelf/real.vcb", "old\r\n\"o\",\"p\"\r\n");
+    saveList(name, exampleList());
+    EXPECT_EQ(std::filesystem::read_symlink("near.vcb"), "shelf/real.vcb") << name;
+    EXPECT_EQ(std::filesystem::read_symlink("far.vcb"), "near.vcb") << name;
+    EXPECT_EQ(ScratchDirectory::readFile("shelf/real.vcb"), EXAMPLE_BYTES) << name;
+    EXPECT_EQ(ScratchDirectory::readFile("shelf/real.vcb~"), "old\r\n\"o\",\"p\"\r\n") << name;
+  }
+  EXPECT_EQ(ScratchDirectory::entries(),
+            (std::vector<std::string>{"far.vcb", "near.vcb", "shelf"}));
+  std::vector<std::string> shelf;
+  for (const auto& entry : std::filesystem::directory_iterator("shelf"))
+    shelf.push_back(entry.path().filename().string());
+  std::sort(shelf.begin(), shelf.end());
+  EXPECT_EQ(shelf, (std::vector<std::string>{"real.vcb", "real.vcb~"}));
+}
+
+// A link that leads nowhere, into a loop or to a directory is a file error,
+// and the save creates nothing.
+TEST_F(ListFileTest, SaveThroughABrokenLinkFails) {
+  std::filesystem::create_symlink("missing.vcb", "dangling.vcb");
+  std::filesystem::create_symlink("loop-b.vcb", "loop-a.vcb");
+  std::filesystem::create_symlink("loop-a.vcb", "loop-b.vcb");
+  std::filesystem::create_directory("folder");
+  std::filesystem::create_symlink("folder", "folder.vcb");
+  const std::vector<std::string> before = ScratchDirectory::entries();
+  for (const char* name : {"dangling.vcb", "loop-a.vcb", "folder.vcb"}) {
+    EXPECT_THROW(saveList(name, exampleList()), FileError) << name;
+  }
+  EXPECT_EQ(ScratchDirectory::entries(), before);
+  EXPECT_TRUE(std::filesystem::is_empty("folder"));
+}
+
+// The new list is a new file: another hard link to the old one keeps the old
+// list (the manual page says so).
+TEST_F(ListFileTest, SaveBreaksAHardLink) {
+  ScratchDirectory::writeFile("french.vcb", "old\r\n");
+  ASSERT_EQ(::link("french.vcb", "other.vcb"), 0);
+  saveList("french.vcb", exampleList());
+  EXPECT_EQ(ScratchDirectory::readFile("french.vcb"), EXAMPLE_BYTES);
+  EXPECT_EQ(ScratchDirectory::readFile("other.vcb"), "old\r\n");
 }
 
 TEST_F(ListFileTest, LoadKeepsPositionsAboveTheNewList) {

@@ -70,4 +70,35 @@ testing::AssertionResult openListFromMenu(PtySession& session, std::string_view 
   return waitForMenu(session, std::string(listName) + ".vcb");
 }
 
+testing::AssertionResult createListFromMenu(PtySession& session, std::string_view name,
+                                            std::string_view entries) {
+  if (auto menu = session.waitForRowContaining(10, "Your choice ==>"); !menu) return menu;
+  session.type("c\r");
+  if (auto start = session.waitForRow(1, "Limit of 500 vocab words."); !start) return start;
+  session.type(entries);
+  session.type("\r");
+  const char* namePrompt = "Filename to save under (8 characters max.):";
+  if (auto asked = session.waitUntil(
+          "the name prompt",
+          [&] { return session.rowText(session.terminal().cursor().row).starts_with(namePrompt); });
+      !asked) {
+    return asked;
+  }
+  session.type(std::string(name) + "\r");
+  session.type("a new comment\r");
+  return testing::AssertionSuccess();
+}
+
+testing::AssertionResult reportsFileErrorAndReturns(PtySession& session) {
+  auto reported = session.waitUntil("\"Error accessing file\"", [&] {
+    const ScreenSnapshot screen = session.snapshot();
+    for (const std::string& row : screen.rows) {
+      if (row == "Error accessing file") return true;
+    }
+    return false;
+  });
+  if (!reported) return reported;
+  return session.waitForRow(8, "Quiz in memory: < N O N E >", std::chrono::seconds{5});
+}
+
 }  // namespace lexibox::e2e

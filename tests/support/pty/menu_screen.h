@@ -32,6 +32,17 @@ std::string promptRow(std::string_view typed = "");
 testing::AssertionResult openListFromMenu(PtySession& session, std::string_view listName,
                                           std::string_view comment);
 
+// From the menu, creates a list of `entries` (words and definitions, each
+// ended by Enter) and saves it as `name` with the comment "a new comment";
+// returns once the comment is typed, before the save's outcome shows.
+testing::AssertionResult createListFromMenu(
+    PtySession& session, std::string_view name,
+    std::string_view entries = "souris\rmouse\roiseau\rbird\r");
+
+// Waits for the report of a failed list file operation, then for the menu
+// again with no list named.
+testing::AssertionResult reportsFileErrorAndReturns(PtySession& session);
+
 // True when the rows of `session` from `first` on show `rows`, in order.
 bool rowsAre(const PtySession& session, int first, const std::vector<std::string>& rows);
 
