@@ -172,8 +172,8 @@ TEST_P(PreviousVersionTest, NothingToKeepWithoutAnOldFile) {
 
 INSTANTIATE_TEST_SUITE_P(Methods, PreviousVersionTest,
                          ::testing::Values(KeepBy::HARD_LINK_OR_COPY, KeepBy::COPY),
-                         [](const ::testing::TestParamInfo<KeepBy>& info) {
-                           return std::string(info.param == KeepBy::COPY ? "Copy" : "HardLink");
+                         [](const ::testing::TestParamInfo<KeepBy>& method) {
+                           return std::string(method.param == KeepBy::COPY ? "Copy" : "HardLink");
                          });
 
 TEST_F(ListFileTest, SavingAgainKeepsThePreviousList) {
