@@ -1,10 +1,13 @@
 // Line editing at the menu's prompt with the keys a real xterm sends.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "support/line_editing_cases.h"
 #include "support/pty/menu_screen.h"
 #include "support/pty/pty_session.h"
+#include "text/cp437.h"
 
 namespace lexibox::e2e {
 namespace {
@@ -25,90 +28,39 @@ class PromptTest : public testing::Test {
   std::unique_ptr<PtySession> session_;
 };
 
-struct EditCase {
-  const char* name;
-  std::vector<Input> keys;
-  std::string line;  // what the prompt row shows after the prompt
-  int column;        // the cursor's column on row 10
-  CursorShape shape;
-};
+// The cp437 bytes of a line as the terminal shows them, in UTF-8.
+std::string shownAs(const std::string& line) {
+  std::string text;
+  for (char byte : line) appendUtf8(text, cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+  return text;
+}
 
-TEST_F(PromptTest, EditingKeysChangeTheLineOnTheScreen) {
-  const EditCase cases[] = {
-      {"Home, then overwrite", {"abc", KeyName::Home, "x"}, "xbc", 18, CursorShape::Underline},
-      {"Ins shows a block", {"abc", KeyName::Home, KeyName::Insert}, "abc", 17, CursorShape::Block},
-      {"Ins, then insert",
-       {"abc", KeyName::Home, KeyName::Insert, "y"},
-       "yabc",
-       18,
-       CursorShape::Block},
-      {"Home ends insert mode",
-       {"abc", KeyName::Home, KeyName::Insert, "y", KeyName::Home, "z"},
-       "zabc",
-       18,
-       CursorShape::Underline},
-      {"Ins twice", {"abc", KeyName::Insert, KeyName::Insert}, "abc", 20, CursorShape::Underline},
-      {"Esc clears the line", {"abc", KeyName::Escape}, "", 17, CursorShape::Underline},
-      {"Esc, then typing", {"abc", KeyName::Escape, "d"}, "d", 18, CursorShape::Underline},
-      {"Ctrl+Left to the word start",
-       {"ab cd", KeyName::CtrlLeft, "x"},
-       "ab xd",
-       21,
-       CursorShape::Underline},
-      {"Ctrl+Left twice",
-       {"ab cd", KeyName::CtrlLeft, KeyName::CtrlLeft},
-       "ab cd",
-       17,
-       CursorShape::Underline},
-      {"Ctrl+Right",
-       {"ab cd", KeyName::Home, KeyName::CtrlRight, "x"},
-       "ab xd",
-       21,
-       CursorShape::Underline},
-      {"Del", {"abc", KeyName::Home, KeyName::Delete}, "bc", 17, CursorShape::Underline},
-      {"Backspace", {"abc", KeyName::Backspace}, "ab", 19, CursorShape::Underline},
-      {"Backspace at the start",
-       {"abc", KeyName::Home, KeyName::Backspace},
-       "bc",
-       17,
-       CursorShape::Underline},
-      {"Left and Right",
-       {"abc", KeyName::Left, KeyName::Left, KeyName::Right, "x"},
-       "abx",
-       20,
-       CursorShape::Underline},
-      {"Right at the end adds a blank",
-       {"ab", KeyName::Right, "c"},
-       "ab c",
-       21,
-       CursorShape::Underline},
-      {"End", {"abc", KeyName::Home, KeyName::End, "d"}, "abcd", 21, CursorShape::Underline},
-      {"Ctrl+End cuts the rest",
-       {"abcd", KeyName::Left, KeyName::Left, KeyName::CtrlEnd},
-       "ab",
-       19,
-       CursorShape::Underline},
-      {"Tab to the next multiple of 8",
-       {"ab", KeyName::Tab, "c"},
-       "ab      c",
-       26,
-       CursorShape::Underline},
-      {"F keys do nothing",
-       {"ab", KeyName::F1, KeyName::F12, "c"},
-       "abc",
-       20,
-       CursorShape::Underline},
-      {"Up beeps and changes nothing", {"ab", KeyName::Up, "c"}, "abc", 20, CursorShape::Underline},
-  };
-  for (const EditCase& check : cases) {
+// The cases marked for the terminal, typed at the menu's prompt of one running
+// program with the bytes an xterm sends: the real decoder and backend must
+// agree with the scripted platform. Ctrl+U empties the line between cases and
+// ends insert mode.
+TEST_F(PromptTest, LineEditingCasesAgreeInTheTerminal) {
+  constexpr int PROMPT_ROW = 10;
+  const int promptColumn = static_cast<int>(CHOICE_PROMPT.size()) + 1;
+  for (const LineEditingCase& check : lineEditingCases()) {
+    if (!check.throughTerminal) continue;
     SCOPED_TRACE(check.name);
-    ASSERT_NO_FATAL_FAILURE(startWith(SessionOptions{}));
-    session().perform(check.keys);
-    ASSERT_TRUE(session().waitForRow(10, promptRow(check.line)));
-    ASSERT_TRUE(session().waitForCursor(10, check.column));
-    EXPECT_TRUE(session().waitUntil(
-        "the cursor shape", [&] { return session().terminal().cursorShape() == check.shape; }));
-    EXPECT_TRUE(session().terminal().cursorVisible());
+    const int bellsBefore = session().terminal().bellCount();
+    session().typeKeys(check.keys);
+    EXPECT_TRUE(session().waitForRow(PROMPT_ROW, promptRow(shownAs(check.line))));
+    EXPECT_TRUE(session().waitForCursor(PROMPT_ROW, promptColumn + static_cast<int>(check.cursor)));
+    const CursorShape shape = check.insert ? CursorShape::Block : CursorShape::Underline;
+    EXPECT_TRUE(session().waitUntil("the cursor's shape",
+                                    [&] { return session().terminal().cursorShape() == shape; }));
+    EXPECT_TRUE(session().waitUntil("the beeps", [&] {
+      return session().terminal().bellCount() - bellsBefore >= check.beeps;
+    }));
+
+    session().typeKeys("<C-u>");
+    ASSERT_TRUE(session().waitForRow(PROMPT_ROW, promptRow()));
+    ASSERT_TRUE(session().waitForCursor(PROMPT_ROW, promptColumn));
+    // Any late bell of the case has arrived before the line was emptied.
+    EXPECT_EQ(session().terminal().bellCount() - bellsBefore, check.beeps);
   }
 }
 

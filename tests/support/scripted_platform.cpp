@@ -89,6 +89,7 @@ std::optional<Key> ScriptedPlatform::pollKey() {
   if (next.failure) throw std::runtime_error(*next.failure);
   const Key key = next.key;
   idle_ = {};
+  if (recordFrames_) framesAtKeys_.push_back(lastFrame_.value_or(Screen{}));
   return key;
 }
 

@@ -67,6 +67,9 @@ class ScriptedPlatform : public Terminal, public Clock, public Speaker {
   // Presented frames are kept only while recording is on (off by default).
   void recordFrames(bool on) { recordFrames_ = on; }
   const std::vector<Screen>& frames() const { return frames_; }
+  // While recording: the frame on show when each key of the script was taken,
+  // in the order of the script (the same index whatever the program presents).
+  const std::vector<Screen>& framesAtKeys() const { return framesAtKeys_; }
   int discardCount() const { return discardCount_; }
 
   // Terminal
@@ -109,6 +112,7 @@ class ScriptedPlatform : public Terminal, public Clock, public Speaker {
   std::optional<Screen> lastFrame_;
   bool recordFrames_ = false;
   std::vector<Screen> frames_;
+  std::vector<Screen> framesAtKeys_;
   int discardCount_ = 0;
 };
 

@@ -37,8 +37,8 @@ TEST_F(PromptLineTest, WritesThePromptWithNothingAdded) {
   platform.type(ENTER);
   EXPECT_EQ(promptLine(console, "Your choice ==> "), "o");
   EXPECT_EQ(row(1), "Your choice ==> o");
-  ASSERT_FALSE(platform.frames().empty());
-  const Screen& waiting = platform.frames().front();
+  ASSERT_FALSE(platform.framesAtKeys().empty());
+  const Screen& waiting = platform.framesAtKeys().front();  // on show when 'o' was taken
   EXPECT_EQ(waiting.rowBytes(1).substr(0, 17), "Your choice ==>  ");
   EXPECT_EQ(waiting.cursorColumn(), 17);
   EXPECT_EQ(waiting.cursorLook(), CursorLook::Underline);
@@ -78,112 +78,6 @@ TEST_F(PromptLineTest, BlanksAroundTheAnswerAreDropped) {
   EXPECT_EQ(row(1), "P>    hello");
 }
 
-struct EditCase {
-  const char* name;
-  std::function<void(ScriptedPlatform&)> keys;
-  std::string shown;     // row 1 after Enter
-  std::string returned;  // the item
-};
-
-class PromptLineEditTest : public testing::ConsoleFixture,
-                           public ::testing::WithParamInterface<EditCase> {};
-
-TEST_P(PromptLineEditTest, ShowsAndReturnsTheEditedLine) {
-  const EditCase& c = GetParam();
-  c.keys(platform);
-  platform.type(ENTER);
-  EXPECT_EQ(promptLine(console, PROMPT), c.returned);
-  EXPECT_EQ(row(1), c.shown);
-  EXPECT_EQ(row(2), "");
-}
-
-void keys(ScriptedPlatform& p, std::initializer_list<Key> list) {
-  for (Key key : list) p.type(key);
-}
-const Key HOME = Key::scan(scans::HOME);
-const Key INS = Key::scan(scans::INSERT);
-const Key DEL = Key::scan(scans::DELETE);
-const Key LEFT = Key::scan(scans::LEFT);
-const Key BACKSPACE = ch(chars::BACKSPACE);
-
-INSTANTIATE_TEST_SUITE_P(
-    Keys, PromptLineEditTest,
-    ::testing::Values(EditCase{"HomeThenCharacterReplaces",
-                               [](ScriptedPlatform& p) {
-                                 p.type("abc");
-                                 keys(p, {HOME, ch('X')});
-                               },
-                               "P> Xbc", "Xbc"},
-                      EditCase{"HomeInsCharacterInserts",
-                               [](ScriptedPlatform& p) {
-                                 p.type("abc");
-                                 keys(p, {HOME, INS, ch('X')});
-                               },
-                               "P> Xabc", "Xabc"},
-                      EditCase{"InsHomeCharacterReplaces",
-                               [](ScriptedPlatform& p) {
-                                 p.type("abc");
-                                 keys(p, {INS, HOME, ch('X')});
-                               },
-                               "P> Xbc", "Xbc"},
-                      EditCase{"BackspaceAtTheStart",
-                               [](ScriptedPlatform& p) {
-                                 p.type("abc");
-                                 keys(p, {HOME, BACKSPACE});
-                               },
-                               "P> bc", "bc"},
-                      EditCase{"DeletesBlankWhatIsLeftOver",
-                               [](ScriptedPlatform& p) {
-                                 p.type("abcdef");
-                                 keys(p, {HOME, DEL, DEL, Key::scan(scans::END), BACKSPACE});
-                               },
-                               "P> cde", "cde"},
-                      EditCase{"Tab",
-                               [](ScriptedPlatform& p) {
-                                 p.type("ab");
-                                 keys(p, {ch('\t'), ch('c')});
-                               },
-                               "P> ab      c", "ab      c"},
-                      EditCase{"CtrlLeftAndCtrlRight",
-                               [](ScriptedPlatform& p) {
-                                 p.type("one two three");
-                                 keys(p, {Key::scan(scans::CTRL_LEFT), Key::scan(scans::CTRL_LEFT),
-                                          ch('T'), Key::scan(scans::CTRL_RIGHT), ch('H')});
-                               },
-                               "P> one Two Hhree", "one Two Hhree"},
-                      EditCase{"EscClearsTheShownLine",
-                               [](ScriptedPlatform& p) {
-                                 p.type("abcdef");
-                                 keys(p, {ch(chars::ESC), ch('z')});
-                               },
-                               "P> z", "z"},
-                      EditCase{"CtrlEndRemovesTheRest",
-                               [](ScriptedPlatform& p) {
-                                 p.type("abcdef");
-                                 keys(p, {LEFT, LEFT, LEFT, Key::scan(scans::CTRL_END)});
-                               },
-                               "P> abc", "abc"},
-                      EditCase{"InsertInTheMiddleRedrawsTheRest",
-                               [](ScriptedPlatform& p) {
-                                 p.type("acd");
-                                 keys(p, {LEFT, LEFT, INS, ch('b')});
-                               },
-                               "P> abcd", "abcd"},
-                      EditCase{"RightAtTheEndAddsABlank",
-                               [](ScriptedPlatform& p) {
-                                 p.type("\"a");
-                                 keys(p, {Key::scan(scans::RIGHT), Key::scan(scans::RIGHT)});
-                               },
-                               "P> \"a", "a  "},
-                      EditCase{"ControlCodesShowAsGlyphs",
-                               [](ScriptedPlatform& p) {
-                                 keys(p, {ch(1), ch(26), ch(15)});
-                               },
-                               std::string("P> \x01\x1a\x0f"), std::string("\x01\x1a\x0f")}),
-    [](const ::testing::TestParamInfo<EditCase>& testCase) {
-      return std::string(testCase.param.name);
-    });
-
 TEST_F(PromptLineTest, The256thCharacterBeepsAndIsNotAdded) {
   platform.type(std::string(255, 'a'));
   platform.type("b");
@@ -211,25 +105,12 @@ TEST_F(PromptLineTest, WithoutRefusedCharactersCtrlZIsTyped) {
   EXPECT_EQ(bells(), 0);
 }
 
-TEST_F(PromptLineTest, MeaninglessKeysBeepAndLeaveTheLine) {
-  platform.type("ab");
-  scan(scans::UP);
-  scan(scans::PAGE_DOWN);
-  scan(scans::F1 + 4);  // F5
-  platform.type(ENTER);
-  EXPECT_EQ(ask(), "ab");
-  EXPECT_EQ(bells(), 2);
-  EXPECT_EQ(row(1), "P> ab");
-}
-
 TEST_F(PromptLineTest, CursorLookFollowsTheModeWhileWaiting) {
   platform.recordFrames(true);
-  platform.type("a");
-  scan(scans::INSERT);
-  platform.type("b");
-  platform.type(ENTER);
+  typeKeys("a<Ins>b<Enter>");
   ask();
-  const auto& frames = platform.frames();
+  // The frames on show when each key was taken: a, Ins, b, Enter.
+  const auto& frames = platform.framesAtKeys();
   ASSERT_EQ(frames.size(), 4u);
   EXPECT_EQ(frames[0].cursorLook(), CursorLook::Underline);
   EXPECT_EQ(frames[1].cursorLook(), CursorLook::Underline);
@@ -257,13 +138,12 @@ TEST_F(PromptLineTest, LongLineWrapsAndIsRedrawnAcrossRows) {
   platform.recordFrames(true);
   const std::string typed = letters(100);
   platform.type(typed);
-  keys(platform, {HOME, INS, ch('X')});
-  keys(platform, {HOME, DEL, DEL, DEL});
+  typeKeys("<Home><Ins>X<Home><Del><Del><Del>");
   platform.type(ENTER);
   const std::string result = ask();
 
   const std::string inserted = "X" + typed;
-  const Screen& afterInsert = platform.frames()[103];  // waiting for the Home after 'X'
+  const Screen& afterInsert = platform.framesAtKeys()[103];  // when the Home after 'X' was taken
   EXPECT_EQ(afterInsert.rowText(1), firstRow(inserted));
   EXPECT_EQ(afterInsert.rowText(2), secondRow(inserted));
   EXPECT_EQ(afterInsert.cursorRow(), 1);
@@ -279,10 +159,9 @@ TEST_F(PromptLineTest, LongLineWrapsAndIsRedrawnAcrossRows) {
 TEST_F(PromptLineTest, CursorWaitsOnTheNextRowOfAWrappedLine) {
   platform.recordFrames(true);
   platform.type(letters(78));
-  scan(scans::LEFT);
-  platform.type(ENTER);
+  typeKeys("<Left><Enter>");
   ask();
-  const auto& frames = platform.frames();
+  const auto& frames = platform.framesAtKeys();  // 78 characters, Left, Enter
   ASSERT_EQ(frames.size(), 80u);
   EXPECT_EQ(frames[78].cursorRow(), 2);  // after 78 characters: row 2, column 2
   EXPECT_EQ(frames[78].cursorColumn(), 2);
@@ -326,8 +205,7 @@ TEST_F(PromptLineTest, LongLineOnRow24ScrollsAndKeepsItsStart) {
   console.moveCursor(24, 1);
   const std::string typed = letters(170);  // with the prompt: 77 + 80 + 13
   platform.type(typed);
-  keys(platform, {HOME, ch('X')});
-  platform.typeScan(scans::END);
+  typeKeys("<Home>X<End>");
   platform.type(ENTER);
   const std::string expected = "X" + typed.substr(1);
   EXPECT_EQ(ask(), expected);
@@ -344,7 +222,7 @@ TEST_F(PromptLineTest, LongLineOnRow24ScrollsAndKeepsItsStart) {
 TEST_F(PromptLineTest, EditingAfterAScrollDrawsOnTheMovedRows) {
   console.moveCursor(24, 1);
   platform.type(letters(90));
-  keys(platform, {HOME, DEL});
+  typeKeys("<Home><Del>");
   platform.type(ENTER);  // on the line's first row, now row 23: no scroll
   const std::string expected = letters(90).substr(1);
   EXPECT_EQ(ask(), expected);

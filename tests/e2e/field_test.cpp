@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// The field editor's cases typed into the first word of a new list in the
+// real program, with the bytes an xterm sends.
+#include <cstdint>
+#include <string>
+
+#include "support/field_editing_cases.h"
+#include "support/pty/menu_screen.h"
+#include "support/pty/pty_session.h"
+#include "text/cp437.h"
+
+namespace lexibox::e2e {
+namespace {
+
+constexpr int WORD_ROW = 6;
+
+// The cp437 bytes of a text as the terminal shows them, in UTF-8.
+std::string shownAs(const std::string& text) {
+  std::string shown;
+  for (char byte : text) appendUtf8(shown, cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+  return shown;
+}
+
+TEST(FieldTest, FieldEditingCasesAgreeInTheTerminal) {
+  for (const FieldEditingCase& check : fieldEditingCases()) {
+    if (!check.throughTerminal) continue;
+    SCOPED_TRACE(check.name);
+    PtySession session;
+    ASSERT_TRUE(waitForMenu(session));
+    session.typeKeys("c<Enter>");
+    ASSERT_TRUE(session.waitUntil("the first word's field", [&] {
+      return session.rowText(WORD_ROW).rfind("Word:", 0) == 0;
+    }));
+    const int bellsBefore = session.terminal().bellCount();
+    session.typeKeys(check.keys + "<Enter>");
+    // Enter moves on to the definition: the word's row is then final.
+    EXPECT_TRUE(session.waitUntil("the definition's field", [&] {
+      return session.rowText(WORD_ROW + 1 + (check.below.empty() ? 0 : 1))
+                 .rfind("Definition:", 0) == 0;
+    }));
+    EXPECT_EQ(session.rowText(WORD_ROW), "Word: " + shownAs(check.shown));
+    EXPECT_EQ(session.terminal().bellCount() - bellsBefore, check.bells);
+  }
+}
+
+}  // namespace
+}  // namespace lexibox::e2e
