@@ -16,11 +16,13 @@
 namespace {
 
 // Runs the program on the real terminal; the terminal is given back when
-// this returns or throws.
+// this returns or throws. It is declared last so that it goes first: the
+// terminal is back in the user's hands before the speaker's last drain,
+// whatever the sound device does.
 int run() {
-  lexibox::CursesTerminal terminal;
-  lexibox::SystemClock clock;
   lexibox::AlsaSpeaker speaker;
+  lexibox::SystemClock clock;
+  lexibox::CursesTerminal terminal;
   lexibox::Console console(lexibox::Platform{terminal, clock, speaker});
   return lexibox::mainMenu(console, clock);
 }

@@ -4,9 +4,12 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
-#include <initializer_list>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -79,69 +82,103 @@ bool playTone(const AlsaLibrary& alsa, snd_pcm_t* pcm, int hertz,
   return true;
 }
 
-// Starts `body` on a thread that never takes the signals that end the program
-// from outside: they go to the main thread, which holds them back during a
-// save until the list file is in place.
+// The signals meant for the program as a whole. The sound thread holds them
+// back, so that each reaches the main thread: the terminal's restore, the
+// resize wake-up, and a save that holds the ending signals until the list
+// file is in place all rely on it. The fault signals are never held back: a
+// blocked fault kills the process without running its handler.
+constexpr std::array<int, 8> PROGRAM_SIGNALS{SIGTERM,  SIGHUP,  SIGINT,  SIGQUIT,
+                                             SIGWINCH, SIGTSTP, SIGCONT, SIGPIPE};
+
+// Starts `body` on a thread with the program's signals held back; the new
+// thread takes the mask in force while it is created.
 template <typename Body>
-std::thread startWithoutEndingSignals(Body body) {
-  sigset_t ending;
+std::thread startWithoutProgramSignals(Body body) {
+  sigset_t blocked;
   sigset_t previous;
-  sigemptyset(&ending);
-  for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaddset(&ending, signal);
-  pthread_sigmask(SIG_BLOCK, &ending, &previous);
+  sigemptyset(&blocked);
+  for (const int signal : PROGRAM_SIGNALS) sigaddset(&blocked, signal);
+  pthread_sigmask(SIG_BLOCK, &blocked, &previous);
   std::thread thread(std::move(body));
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   return thread;
 }
 
+struct Tone {
+  int hertz;                          // frequency of the square wave
+  std::chrono::nanoseconds duration;  // length of the sound
+};
+
 }  // namespace
 
-AlsaSpeaker::AlsaSpeaker() : thread_(startWithoutEndingSignals([this] { run(); })) {}
+struct AlsaSpeaker::Shared {
+  std::mutex mutex;
+  std::condition_variable wake;      // a tone or the end for the sound thread
+  std::condition_variable finished;  // the sound thread is done
+  std::deque<Tone> queue;            // tones not yet played, guarded by mutex
+  bool stopping = false;             // no more tones will come; guarded by mutex
+  bool done = false;                 // the sound thread has closed the device; guarded by mutex
+
+  // Waits for the next tone; nothing once stopping with an empty queue.
+  std::optional<Tone> takeTone() {
+    std::unique_lock lock(mutex);
+    wake.wait(lock, [this] { return stopping || !queue.empty(); });
+    if (queue.empty()) return std::nullopt;
+    const Tone tone = queue.front();
+    queue.pop_front();
+    return tone;
+  }
+
+  // The background thread: plays tones off the queue until told to stop.
+  void run() {
+    std::optional<AlsaLibrary> alsa;
+    snd_pcm_t* pcm = nullptr;
+    bool unavailable = false;  // loading or opening failed once: silent from then on
+    while (const std::optional<Tone> tone = takeTone()) {
+      if (pcm == nullptr && !unavailable) {
+        alsa = AlsaLibrary::load();
+        pcm = alsa ? openDevice(*alsa) : nullptr;
+        unavailable = pcm == nullptr;
+      }
+      if (pcm != nullptr && !playTone(*alsa, pcm, tone->hertz, tone->duration)) {
+        alsa->close(pcm);
+        pcm = nullptr;
+        unavailable = true;
+      }
+    }
+    if (pcm != nullptr) alsa->close(pcm);
+    std::lock_guard lock(mutex);
+    done = true;
+    finished.notify_all();
+  }
+};
+
+AlsaSpeaker::AlsaSpeaker()
+    : shared_(std::make_shared<Shared>()),
+      thread_(startWithoutProgramSignals([shared = shared_] { shared->run(); })) {}
 
 AlsaSpeaker::~AlsaSpeaker() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+  std::unique_lock lock(shared_->mutex);
+  shared_->stopping = true;
+  shared_->wake.notify_one();
+  if (shared_->finished.wait_for(lock, LAST_DRAIN, [this] { return shared_->done; })) {
+    lock.unlock();
+    thread_.join();
+    return;
   }
-  wake_.notify_one();
-  thread_.join();
+  // A device that takes no more samples (or never opened) holds the thread;
+  // the state it uses stays alive through its own share of it.
+  shared_->queue.clear();
+  lock.unlock();
+  thread_.detach();
 }
 
 void AlsaSpeaker::play(int hertz, std::chrono::nanoseconds duration) {
   {
-    std::lock_guard lock(mutex_);
-    queue_.push_back({hertz, duration});
+    std::lock_guard lock(shared_->mutex);
+    shared_->queue.push_back({hertz, duration});
   }
-  wake_.notify_one();
-}
-
-bool AlsaSpeaker::takeTone(Tone& tone) {
-  std::unique_lock lock(mutex_);
-  wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-  if (queue_.empty()) return false;
-  tone = queue_.front();
-  queue_.pop_front();
-  return true;
-}
-
-void AlsaSpeaker::run() {
-  std::optional<AlsaLibrary> alsa;
-  snd_pcm_t* pcm = nullptr;
-  bool unavailable = false;  // loading or opening failed once: silent from then on
-  Tone tone{};
-  while (takeTone(tone)) {
-    if (pcm == nullptr && !unavailable) {
-      alsa = AlsaLibrary::load();
-      pcm = alsa ? openDevice(*alsa) : nullptr;
-      unavailable = pcm == nullptr;
-    }
-    if (pcm != nullptr && !playTone(*alsa, pcm, tone.hertz, tone.duration)) {
-      alsa->close(pcm);
-      pcm = nullptr;
-      unavailable = true;
-    }
-  }
-  if (pcm != nullptr) alsa->close(pcm);
+  shared_->wake.notify_one();
 }
 
 }  // namespace lexibox

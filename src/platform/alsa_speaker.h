@@ -1,9 +1,7 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
+#include <memory>
 #include <thread>
 
 #include "platform/speaker.h"
@@ -13,11 +11,17 @@ namespace lexibox {
 // Plays each tone as a square wave through ALSA's default device from a
 // background thread. The sound library is loaded and the device opened on the
 // first tone, not at start-up, and only once; where either fails the speaker
-// stays silent.
+// stays silent. The thread takes none of the signals meant for the program,
+// and a device that stops answering never holds up the program's end.
 class AlsaSpeaker : public Speaker {
  public:
+  // The longest the end of the speaker waits for the tones handed over.
+  static constexpr std::chrono::milliseconds LAST_DRAIN{1000};
+
   AlsaSpeaker();
-  // Lets the tones already handed over finish, then closes the device.
+  // Lets the tones already handed over finish for at most LAST_DRAIN; after
+  // that the rest is dropped, and a thread stuck in a device is left behind
+  // to end with the process.
   ~AlsaSpeaker() override;
 
   AlsaSpeaker(const AlsaSpeaker&) = delete;
@@ -26,22 +30,12 @@ class AlsaSpeaker : public Speaker {
   // Hands the tone to the background thread and returns at once.
   void play(int hertz, std::chrono::nanoseconds duration) override;
 
+  // The state both threads use; it lives as long as the longer-lived of them.
+  struct Shared;
+
  private:
-  struct Tone {
-    int hertz;                          // frequency of the square wave
-    std::chrono::nanoseconds duration;  // length of the sound
-  };
-
-  // The background thread: takes tones off the queue until told to stop.
-  void run();
-  // Waits for the next tone; nothing once stopping with an empty queue.
-  bool takeTone(Tone& tone);
-
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Tone> queue_;  // tones not yet played, guarded by mutex_
-  bool stopping_ = false;   // guarded by mutex_
-  std::thread thread_;      // started last, after the members it uses
+  std::shared_ptr<Shared> shared_;
+  std::thread thread_;  // started last, after the state it uses
 };
 
 }  // namespace lexibox

@@ -32,7 +32,9 @@ constexpr int SHAPE_BLOCK = 2;
 constexpr int SHAPE_UNDERLINE = 4;
 constexpr const char* SHAPE_FALLBACK_UNDERLINE = "\x1b[4 q";
 constexpr const char* SHAPE_FALLBACK_BLOCK = "\x1b[2 q";
-constexpr const char* SHAPE_FALLBACK_RESET = "\x1b[0 q";
+// The terminal's own default shape; the description's "Se" may name a fixed
+// shape instead, which is not what the user had before.
+constexpr const char* SHAPE_RESET = "\x1b[0 q";
 
 // Without a UTF-8 character type, ncursesw misreads and misdraws every
 // character beyond ASCII; C.UTF-8 is always there to fall back on.
@@ -146,15 +148,14 @@ CursesTerminal::CursesTerminal() : restore_(INPUT_FD) {
   prepareUndoBytes();
 }
 
+// The terminal goes back through the same prepared restore as on a signal,
+// so that the paths cannot drift apart; ncurses' own endwin() would send the
+// same capabilities a second time, and leaving the alternate screen twice
+// moves the cursor on some terminals.
 CursesTerminal::~CursesTerminal() {
-  if (shown_.shape) {
-    std::fputs(shapeReset_.c_str(), stdout);
-    std::fflush(stdout);
-  }
-  curs_set(1);
-  endwin();
+  std::fflush(stdout);
+  restore_.restore();
   delscreen(curses_);
-  restore_.restoreModes();
 }
 
 void CursesTerminal::setUpCurses() {
@@ -209,7 +210,6 @@ void CursesTerminal::loadTerminalKeys() {
 }
 
 void CursesTerminal::prepareUndoBytes() {
-  shapeReset_ = capabilityOr("Se", SHAPE_FALLBACK_RESET);
   undoBase_ = capabilityOr("sgr0", "") + capabilityOr("cnorm", "") + capabilityOr("rmcup", "");
   restore_.setUndoBytes(undoBase_);
 }
@@ -249,7 +249,7 @@ void CursesTerminal::sendCursorShape(CursorShape shape) {
     putp(shape == CursorShape::Underline ? SHAPE_FALLBACK_UNDERLINE : SHAPE_FALLBACK_BLOCK);
   }
   std::fflush(stdout);
-  if (!shown_.shape) restore_.setUndoBytes(shapeReset_ + undoBase_);
+  if (!shown_.shape) restore_.setUndoBytes(SHAPE_RESET + undoBase_);
 }
 
 // Takes the terminal's new size and makes the next draw repaint everything.

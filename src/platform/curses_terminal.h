@@ -66,7 +66,6 @@ class CursesTerminal : public Terminal {
   std::optional<Screen> latest_;  // the last screen handed to present()
   ShownFrame shown_;              // what the terminal shows now
   TerminalCapabilities capabilities_;
-  std::string shapeReset_;
   std::string undoBase_;
 };
 
