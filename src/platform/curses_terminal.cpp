@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
@@ -125,14 +126,24 @@ void drawCell(int row, int column, std::uint8_t byte) {
   mvadd_wch(row, column, &cell);
 }
 
-// Whether the description named by TERM can be loaded. Probing with newterm
-// itself would leak ncurses' half-built screen when it fails.
-bool terminalTypeKnown() {
+}  // namespace
+
+// Probing with newterm itself would leak ncurses' half-built screen when it
+// fails. The screen is drawn cell by cell at given places, so a type whose
+// cursor cannot be moved there (a hard-copy terminal, or one such as dumb
+// that only writes on) could show nothing but one garbled line.
+TerminalType probeTerminalType(const char* type) {
   int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return false;
+  if (setupterm(type, STDOUT_FILENO, &error) != OK) {
+    // 1: found, but a hard-copy type, which ncurses will not run on.
+    return error == 1 ? TerminalType::CannotAddressCursor : TerminalType::Unknown;
+  }
+  const bool addressable = capability("cup") != nullptr && tigetflag("hc") <= 0;
   del_curterm(cur_term);
-  return true;
+  return addressable ? TerminalType::Usable : TerminalType::CannotAddressCursor;
 }
+
+namespace {
 
 int toPollTimeout(milliseconds timeout) {
   if (timeout < milliseconds::zero()) return -1;
@@ -161,7 +172,12 @@ CursesTerminal::~CursesTerminal() {
 void CursesTerminal::setUpCurses() {
   // An unknown or missing TERM must not stop the program: every terminal
   // emulator of today understands what xterm's description sends.
-  curses_ = newterm(terminalTypeKnown() ? nullptr : FALLBACK_TERM, stdout, stdin);
+  const TerminalType type = probeTerminalType(nullptr);
+  if (type == TerminalType::CannotAddressCursor) {
+    const char* name = std::getenv("TERM");
+    throw TerminalUnusable(name != nullptr ? name : "");
+  }
+  curses_ = newterm(type == TerminalType::Usable ? nullptr : FALLBACK_TERM, stdout, stdin);
   if (curses_ == nullptr) throw std::runtime_error("cannot set up the terminal");
   set_term(curses_);
   raw();

@@ -23,6 +23,24 @@ struct TerminalLost : std::runtime_error {
   TerminalLost() : std::runtime_error("the terminal was closed") {}
 };
 
+// Raised before anything is drawn when the terminal's type cannot show the
+// screen at all: it has no way to put the cursor on a given cell.
+struct TerminalUnusable : std::runtime_error {
+  explicit TerminalUnusable(const std::string& type)
+      : std::runtime_error("the terminal type '" + type +
+                           "' cannot position the cursor; try TERM=xterm-256color") {}
+};
+
+// What a terminal type's description allows.
+enum class TerminalType {
+  Unknown,              // no description of that name
+  Usable,               // it can show the screen
+  CannotAddressCursor,  // no way to put the cursor on a given cell
+};
+
+// Loads the description of terminal type `type` (nullptr: as TERM names it).
+TerminalType probeTerminalType(const char* type);
+
 // The real terminal, through ncursesw: the screen model is drawn at the top
 // left in code-page-437 glyphs, keys are read as raw bytes from standard
 // input and decoded here, and the terminal is given back exactly as found
@@ -30,7 +48,8 @@ struct TerminalLost : std::runtime_error {
 class CursesTerminal : public Terminal {
  public:
   // Takes over the terminal on standard input and output. Throws
-  // std::runtime_error when no terminal description can be loaded.
+  // TerminalUnusable for a type that cannot position the cursor, and
+  // std::runtime_error when the terminal cannot be set up.
   CursesTerminal();
   // Gives the terminal back: modes, cursor, cursor shape, normal screen.
   ~CursesTerminal() override;
