@@ -59,8 +59,9 @@ void typeEntries(Console& console, VocabList& list) {
 }
 
 // Asks for the list name until it is short enough; it goes straight into
-// `quizName`. False when the user gave no name.
-bool askListName(Console& console, ProgramState& state) {
+// `quizName`, and `fileName` becomes the file to save to. False when the user
+// gave no name.
+bool askListName(Console& console, ProgramState& state, std::string& fileName) {
   do {
     state.quizName =
         promptLine(console, "Filename to save under (" + std::to_string(MAX_LIST_NAME_LENGTH) +
@@ -70,6 +71,7 @@ bool askListName(Console& console, ProgramState& state) {
     state.quizName = NO_QUIZ_LABEL;
     return false;
   }
+  fileName = newListFileName(state.quizName, userNameEncoding());
   state.quizName = listFileName(state.quizName);
   return true;
 }
@@ -82,10 +84,11 @@ void createQuiz(Console& console, ProgramState& state, VocabList& list) {
   for (int i = 0; i < 3; ++i) console.writeText("", true);
   typeEntries(console, list);
   if (list.wordCount == 0) return;
-  if (!askListName(console, state)) return;
+  std::string fileName;
+  if (!askListName(console, state, fileName)) return;
   list.comment = promptLine(console, "Type in a comment to attach: ", unstorable::IN_LINE);
   state.errorPathArmed = true;
-  saveList(state.quizName, list);
+  saveList(fileName, list);
   state.quizReady = 1;
 }
 

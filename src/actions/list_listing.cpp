@@ -43,14 +43,15 @@ void waitForPage(Console& console) {
 }  // namespace
 
 void showListFiles(Console& console) {
-  const std::vector<std::string> names = listFilesEndingWith(LIST_FILE_SUFFIX);
+  const std::vector<std::string> names = listFilesWithSuffixInAnyCase(LIST_FILE_SUFFIX);
+  const NameEncoding encoding = userNameEncoding();
   if (names.empty()) {
     console.writeText(NO_FILES, true);
     return;
   }
   int firstRow = 0;  // the row that the screenful's first name now stands on
   for (const std::string& rawName : names) {
-    const std::string name = printableName(rawName);
+    const std::string name = printableName(nameOnScreen(rawName, encoding));
     const int rows = rowsFor(name);
     if (firstRow > 0 && firstRow - scrollsFor(console.cursorRow(), rows) < 1) {
       waitForPage(console);

@@ -1,10 +1,10 @@
 #include "actions/open_quiz.h"
 
-#include <cctype>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "actions/list_file_lookup.h"
 #include "actions/list_listing.h"
 #include "actions/program_state.h"
 #include "console/console.h"
@@ -31,17 +31,9 @@ void showListingUntilDone(Console& console) {
   } while (answer == "C" || answer == "c");
 }
 
-// The suffix as the prompt names it: in capitals.
-std::string shownSuffix() {
-  std::string suffix(LIST_FILE_SUFFIX);
-  for (char& letter : suffix)
-    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-  return suffix;
-}
-
 std::string askListName(Console& console) {
   const std::string prompt = "File to load (" + std::to_string(MAX_LIST_NAME_LENGTH) +
-                             " characters max, leave off " + shownSuffix() + "): ";
+                             " characters max, leave off " + listFileSuffixInCapitals() + "): ";
   for (;;) {
     std::string name = promptLine(console, prompt);
     if (name.size() <= MAX_LIST_NAME_LENGTH) return name;
@@ -66,9 +58,10 @@ bool askToLoad(Console& console) {
 }
 
 // Everything from the preview on; ends with quizName set as the menu shows it.
+// The menu shows the name as typed; `fileName` is the file found for it.
 void previewAndLoad(Console& console, ProgramState& state, VocabList& list,
-                    const std::string& fileName) {
-  state.quizName = fileName;
+                    const std::string& shownName, const std::string& fileName) {
+  state.quizName = shownName;
   state.errorPathArmed = true;
   std::string commentBefore = readListComment(fileName);
   std::swap(commentBefore, list.comment);
@@ -102,7 +95,8 @@ void openQuiz(Console& console, ProgramState& state, VocabList& list) {
   if (listName.empty()) {
     state.quizName = NO_QUIZ_LABEL;
   } else {
-    previewAndLoad(console, state, list, listFileName(listName));
+    previewAndLoad(console, state, list, listFileName(listName),
+                   listFileToOpen(listName, userNameEncoding()));
   }
   console.clearScreen();
 }

@@ -158,7 +158,7 @@ int importList(const std::string& input, const std::string& name, const ImportOp
   reportDiagnostics(result.diagnostics, fileName, err);
   if (!result.succeeded()) return FAILURE_STATUS;
   try {
-    saveList(listFileName(*cp437Name), *asVocabList(std::move(result.list)));
+    saveList(newListFileName(*cp437Name, userNameEncoding()), *asVocabList(std::move(result.list)));
   } catch (const FileError& failed) {
     failure(err) << fileName << ": " << failed.what() << '\n';
     return FAILURE_STATUS;

@@ -10,12 +10,41 @@ namespace lexibox {
 // Every list file's name ends in this suffix; the user types the name without it.
 inline constexpr std::string_view LIST_FILE_SUFFIX = ".vcb";
 
-// The longest list name, suffix not counted, that the dialogues accept.
+// The longest list name, suffix not counted, that the dialogues accept. It
+// counts the name as typed: bytes of code page 437.
 inline constexpr std::size_t MAX_LIST_NAME_LENGTH = 8;
 
-// The file name of the list called `name`.
+// The file name of the list called `name`, as the screen shows it.
 inline std::string listFileName(std::string_view name) {
   return std::string(name) + std::string(LIST_FILE_SUFFIX);
 }
+
+// The suffix in capitals, as the prompts name it and as files from older
+// systems carry it.
+std::string listFileSuffixInCapitals();
+
+// How the file system spells the names of list files.
+enum class NameEncoding {
+  UTF8,   // as UTF-8, the user's locale being a UTF-8 one
+  BYTES,  // as the code page 437 bytes that were typed
+};
+
+// The encoding of file names under the user's own locale (LC_ALL, LC_CTYPE,
+// LANG), whatever locale the program took for the terminal.
+NameEncoding userNameEncoding();
+
+// The typed name (code page 437 bytes) as the file system spells it: under
+// UTF8 each byte from 128 on becomes the UTF-8 of the letter the screen shows
+// for it; the bytes below 128 are the same in both.
+std::string nameOnDisk(std::string_view typed, NameEncoding encoding);
+
+// A name read from the file system in code page 437, for the screen: under
+// UTF8 each character becomes its byte, and a character that code page 437
+// lacks, or a byte that is no part of UTF-8, becomes "?".
+std::string nameOnScreen(std::string_view onDisk, NameEncoding encoding);
+
+// The file a list typed as `typed` is saved to: its name on disk followed by
+// the suffix, always in lower case.
+std::string newListFileName(std::string_view typed, NameEncoding encoding);
 
 }  // namespace lexibox

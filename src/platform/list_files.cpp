@@ -1,37 +1,38 @@
 #include "platform/list_files.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <cctype>
+#include <filesystem>
 #include <system_error>
 
 namespace lexibox {
 namespace {
 
-// True for a regular file, also one reached through a symbolic link.
-bool isRegularFile(DIR* directory, const dirent& entry) {
-  if (entry.d_type == DT_REG) return true;
-  if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return false;
-  struct stat status {};
-  return ::fstatat(::dirfd(directory), entry.d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
+bool endsWithInAnyCase(std::string_view name, std::string_view suffix) {
+  if (name.size() < suffix.size()) return false;
+  const std::string_view end = name.substr(name.size() - suffix.size());
+  return std::equal(end.begin(), end.end(), suffix.begin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
+  });
 }
 
 }  // namespace
 
-std::vector<std::string> listFilesEndingWith(std::string_view suffix) {
-  DIR* directory = ::opendir(".");
-  if (directory == nullptr) {
-    throw std::system_error(errno, std::generic_category(), "cannot list the current directory");
-  }
+// Files brought from older systems carry the suffix in capitals, so every
+// case of it counts.
+std::vector<std::string> listFilesWithSuffixInAnyCase(std::string_view suffix) {
   std::vector<std::string> names;
-  while (const dirent* entry = ::readdir(directory)) {
-    const std::string_view name = entry->d_name;
-    if (name.ends_with(suffix) && isRegularFile(directory, *entry)) names.emplace_back(name);
+  std::filesystem::directory_iterator entries(".");
+  for (const std::filesystem::directory_iterator end; entries != end;) {
+    const std::string name = entries->path().filename().string();
+    std::error_code notRegular;
+    if (endsWithInAnyCase(name, suffix) && entries->is_regular_file(notRegular))
+      names.push_back(name);
+    std::error_code failure;
+    entries.increment(failure);
+    if (failure) throw std::system_error(failure, "cannot list the current directory");
   }
-  ::closedir(directory);
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -6,8 +6,10 @@
 
 namespace lexibox {
 
-// Names of the regular files in the current directory that end in `suffix`,
-// sorted by name (byte order).
-std::vector<std::string> listFilesEndingWith(std::string_view suffix);
+// Names of the regular files in the current directory (also those reached
+// through a symbolic link) whose name ends in `suffix` in any case of its
+// letters, sorted by name (byte order). A directory that cannot be read to
+// its end is a failure (std::system_error), not a shorter list.
+std::vector<std::string> listFilesWithSuffixInAnyCase(std::string_view suffix);
 
 }  // namespace lexibox

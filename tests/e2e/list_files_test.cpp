@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // List files as the real program meets them on a real file system: files too
-// large to be lists, files that grow while they are read, symbolic links and
-// the previous version a save keeps.
+// large to be lists, files that grow while they are read, symbolic links,
+// the previous version a save keeps, and names in UTF-8 or with the suffix in
+// capitals.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "support/pty/menu_screen.h"
@@ -22,6 +24,13 @@ const std::string LIST_BYTES = "x\r\n\"a\",\"b\"\r\n";
 const std::string NEW_LIST_BYTES =
     "a new comment\r\n\"souris\",\"mouse\"\r\n\"oiseau\",\"bird\"\r\n";
 constexpr std::size_t MIB = std::size_t{1} << 20;
+
+std::set<std::string> entriesOf(const fs::path& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory))
+    names.insert(entry.path().filename().string());
+  return names;
+}
 
 // Makes `path` `size` bytes long, the list at its end and a hole before it.
 testing::AssertionResult makeSparseList(const fs::path& path, std::size_t size) {
@@ -105,6 +114,40 @@ TEST(SavedListFileTest, RecreatingAListKeepsTheOldOneWithATilde) {
   ASSERT_TRUE(waitForMenu(session, "french.vcb"));
   EXPECT_EQ(session.readFile("french.vcb"), NEW_LIST_BYTES);
   EXPECT_EQ(session.readFile("french.vcb~"), LIST_BYTES);
+}
+
+// The typed café (code page 437 on the screen) is café in UTF-8 on disk.
+TEST(ListFileNameTest, ListSavedAsCafeIsCafeOnDisk) {
+  PtySession session;
+  ASSERT_TRUE(createListFromMenu(session, "caf\u00e9"));
+  ASSERT_TRUE(waitForMenu(session, "caf\u00e9.vcb"));
+  const std::set<std::string> expected{"caf\xC3\xA9.vcb"};
+  EXPECT_EQ(entriesOf(session.directory()), expected);
+  EXPECT_EQ(session.readFile("caf\xC3\xA9.vcb"), NEW_LIST_BYTES);
+}
+
+// Files named by other programs: é.vcb in UTF-8, and VERBS.VCB from an older
+// system, are listed as they are named and open by their typed names.
+TEST(ListFileNameTest, UtfEightAndCapitalNamesAreListedAndOpen) {
+  PtySession session;
+  session.writeFile("\xC3\xA9.vcb", "accent\r\n\"a\",\"b\"\r\n");
+  session.writeFile("VERBS.VCB", "capitals\r\n\"a\",\"b\"\r\n");
+  ASSERT_TRUE(waitForMenu(session));
+  session.type("o\r");
+  ASSERT_TRUE(session.waitForRow(1, "Press Return to see a directory of quizzes:"));
+  session.type("\r");
+  ASSERT_TRUE(session.waitForRowContaining(6, "Type C to see the list again"));
+  EXPECT_TRUE(rowsAre(session, 3, {"VERBS.VCB", "\u00e9.vcb"})) << session.describe();
+  session.type("\r");
+  ASSERT_TRUE(session.waitForRowContaining(8, "File to load"));
+  session.type("\u00e9\r");
+  ASSERT_TRUE(session.waitForRow(11, "=====> accent"));
+  session.type("y\r");
+  ASSERT_TRUE(waitForMenu(session, "\u00e9.vcb"));
+
+  PtySession again;
+  again.writeFile("VERBS.VCB", "capitals\r\n\"a\",\"b\"\r\n");
+  EXPECT_TRUE(openListFromMenu(again, "VERBS", "capitals"));
 }
 
 }  // namespace

@@ -12,11 +12,13 @@
 #include "lists/vocab_list.h"
 #include "platform/list_files.h"
 #include "support/console_fixture.h"
+#include "support/scoped_locale_environment.h"
 #include "support/scratch_directory.h"
 
 namespace lexibox {
 namespace {
 
+using testing::ScopedLocaleEnvironment;
 using testing::ScratchDirectory;
 
 const std::string RETURN_PROMPT = "Press Return to see a directory of quizzes:";
@@ -221,21 +223,46 @@ TEST_F(ListingTest, NoListFilesGivesOneLineAndClearsNothing) {
   EXPECT_EQ(cursor(), std::make_pair(3, 1));
 }
 
+// The suffix counts in any case, as files from older systems carry it in
+// capitals; the previous versions a save keeps (NAME.vcb~) are no list files.
 TEST_F(ListingTest, OnlyRegularListFilesSortedByName) {
-  for (const char* name : {"b.vcb", "a.vcb", "C.vcb", "x.vcbx", "x.VCB", "notes.txt", "vcb"}) {
+  for (const char* name : {"b.vcb", "a.vcb", "C.vcb", "x.vcbx", "x.VCB", "y.vCb", "notes.txt",
+                           "vcb", "b.vcb~", ".vcb"}) {
     ScratchDirectory::writeFile(name, "");
   }
   std::filesystem::create_directory("d.vcb");
   std::filesystem::create_symlink("a.vcb", "link.vcb");
   std::filesystem::create_symlink("nowhere", "dangling.vcb");
-  const std::vector<std::string> expected = {"C.vcb", "a.vcb", "b.vcb", "link.vcb"};
-  EXPECT_EQ(listFilesEndingWith(".vcb"), expected);
+  const std::vector<std::string> expected = {".vcb",     "C.vcb", "a.vcb", "b.vcb",
+                                             "link.vcb", "x.VCB", "y.vCb"};
+  EXPECT_EQ(listFilesWithSuffixInAnyCase(".vcb"), expected);
 
   console.moveCursor(5, 1);
   showListFiles(console);
   int r = 5;
   for (const std::string& line : expected) EXPECT_EQ(row(r++), line);
-  EXPECT_EQ(cursor(), std::make_pair(9, 1));
+  EXPECT_EQ(cursor(), std::make_pair(12, 1));
+}
+
+// Names that the file system holds in UTF-8 show as the letters of code
+// page 437 they spell, under a UTF-8 locale; what code page 437 lacks, and
+// bytes that are no UTF-8, show as "?". Under another locale the bytes are
+// the names.
+TEST_F(ListingTest, NamesOfAUtf8FileSystemShowInCodePage437) {
+  for (const char* name : {"caf\xC3\xA9.vcb", "\xE2\x82\xAC.vcb", "\xFF\xC3.vcb"})
+    ScratchDirectory::writeFile(name, "");
+  struct Case {
+    const char* locale;
+    std::vector<std::string> rows;
+  };
+  for (const Case& c : {Case{"C.UTF-8", {"caf\x82.vcb", "?.vcb", "??.vcb"}},
+                        Case{"C", {"caf\xC3\xA9.vcb", "\xE2\x82\xAC.vcb", "\xFF\xC3.vcb"}}}) {
+    ScopedLocaleEnvironment environment(c.locale);
+    console.clearScreen();
+    showListFiles(console);
+    for (std::size_t i = 0; i < c.rows.size(); ++i)
+      EXPECT_EQ(row(static_cast<int>(i) + 1), c.rows[i]) << c.locale << " " << i;
+  }
 }
 
 // Names of `length` bytes, all different, that sort in the order made.

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+#include "lists/list_file_name.h"
+
+#include <langinfo.h>
+#include <locale.h>
+#include <utf8proc.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "text/cp437.h"
+
+namespace lexibox {
+namespace {
+
+constexpr unsigned char FIRST_HIGH_BYTE = 0x80;
+constexpr char MISSING = '?';
+
+// The name of the locale category that decides the character set, as the C
+// library picks it: the first of these that is set and not empty.
+std::string localeNameFromEnvironment() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "C";
+}
+
+bool namesUtf8(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos;
+}
+
+}  // namespace
+
+std::string listFileSuffixInCapitals() {
+  std::string suffix(LIST_FILE_SUFFIX);
+  for (char& letter : suffix)
+    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  return suffix;
+}
+
+// A locale that is not installed cannot be loaded, yet its name still says
+// how the user's other programs spell file names.
+NameEncoding userNameEncoding() {
+  const locale_t user = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  if (user == static_cast<locale_t>(nullptr)) {
+    return namesUtf8(localeNameFromEnvironment()) ? NameEncoding::UTF8 : NameEncoding::BYTES;
+  }
+  const bool utf8 = std::strcmp(::nl_langinfo_l(CODESET, user), "UTF-8") == 0;
+  ::freelocale(user);
+  return utf8 ? NameEncoding::UTF8 : NameEncoding::BYTES;
+}
+
+std::string nameOnDisk(std::string_view typed, NameEncoding encoding) {
+  if (encoding == NameEncoding::BYTES) return std::string(typed);
+  std::string name;
+  for (const char byte : typed) {
+    const auto code = static_cast<std::uint8_t>(byte);
+    if (code < FIRST_HIGH_BYTE) {
+      name += byte;
+      continue;
+    }
+    utf8proc_uint8_t bytes[4];
+    const utf8proc_ssize_t length =
+        utf8proc_encode_char(static_cast<utf8proc_int32_t>(cp437ToUnicode(code)), bytes);
+    name.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+  }
+  return name;
+}
+
+std::string nameOnScreen(std::string_view onDisk, NameEncoding encoding) {
+  if (encoding == NameEncoding::BYTES) return std::string(onDisk);
+  std::string name;
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(onDisk.data());
+  const auto size = static_cast<utf8proc_ssize_t>(onDisk.size());
+  for (utf8proc_ssize_t at = 0; at < size;) {
+    utf8proc_int32_t codePoint = -1;
+    const utf8proc_ssize_t length = utf8proc_iterate(bytes + at, size - at, &codePoint);
+    if (length <= 0 || codePoint < 0) {
+      name += MISSING;  // one byte that is no part of UTF-8
+      ++at;
+      continue;
+    }
+    at += length;
+    if (codePoint < FIRST_HIGH_BYTE) {
+      name += static_cast<char>(codePoint);
+    } else if (const auto byte = unicodeToCp437(static_cast<char32_t>(codePoint))) {
+      name += static_cast<char>(*byte);
+    } else {
+      name += MISSING;
+    }
+  }
+  return name;
+}
+
+std::string newListFileName(std::string_view typed, NameEncoding encoding) {
+  return nameOnDisk(typed, encoding) + std::string(LIST_FILE_SUFFIX);
+}
+
+}  // namespace lexibox
