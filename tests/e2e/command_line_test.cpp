@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -439,8 +440,17 @@ TEST_F(CommandLineTest, ListNamesFollowTheProgramsRules) {
   }
   EXPECT_EQ(entries(), std::set<std::string>{"in.txt"});
   // Eight characters count after conversion: é is one byte of code page 437.
+  // On disk the name is spelled as the user's locale spells names: UTF-8 here.
+  const char* const locale = std::getenv("LC_ALL");
+  const std::string previousLocale = locale == nullptr ? "" : locale;
+  ::setenv("LC_ALL", "C.UTF-8", 1);
   EXPECT_EQ(lexibox({"import", "in.txt", "\xC3\xA9t\xC3\xA9s2026"}).exitCode(), 0);
-  EXPECT_EQ(read("\x82t\x82s2026.vcb"), "\r\n\"a\",\"b\"\r\n");
+  if (locale == nullptr) {
+    ::unsetenv("LC_ALL");
+  } else {
+    ::setenv("LC_ALL", previousLocale.c_str(), 1);
+  }
+  EXPECT_EQ(read("\xC3\xA9t\xC3\xA9s2026.vcb"), "\r\n\"a\",\"b\"\r\n");
 }
 
 TEST_F(CommandLineTest, UnreadableInputIsAFailure) {
