@@ -32,6 +32,7 @@ using std::chrono::milliseconds;
 // How much each measurement repeats; --quick makes every count small.
 struct Options {
   std::string binary = LEXIBOX_BINARY;
+  std::string baseline;    // another build to measure beside it at start-up, if any
   int runs = 7;            // start-ups, memory readings
   int echoes = 300;        // key echoes per editor
   double idleSeconds = 2;  // length of one idle window
@@ -106,11 +107,11 @@ struct StartReadings {
   std::vector<double> peakKib;
 };
 
-StartReadings startLexibox(const Options& options) {
+StartReadings startLexibox(const Options& options, const std::string& binary) {
   StartReadings readings;
   TempDirectory directory;
   for (int run = 0; run < options.runs; ++run) {
-    LexiboxDialogue dialogue(options.binary, directory.path());
+    LexiboxDialogue dialogue(binary, directory.path());
     const auto drawn = dialogue.waitMenu();
     readings.startMs.push_back(millisecondsBetween(dialogue.startedAt(), drawn));
     keepReading(dialogue.session(), milliseconds(100));
@@ -141,16 +142,24 @@ StartReadings startDialog(const Options& options) {
 }
 
 void measureStartAndMenuMemory(const Options& options, ResultTable& table) {
-  const StartReadings ours = startLexibox(options);
+  const StartReadings ours = startLexibox(options, options.binary);
   const StartReadings theirs = startDialog(options);
+  // Another build of the program, measured in the same run, beside dialog.
+  std::string startBaseline, memoryBaseline;
+  if (!options.baseline.empty()) {
+    const StartReadings base = startLexibox(options, options.baseline);
+    startBaseline = "; baseline build: " + withUnit(median(base.startMs), 1, "ms");
+    memoryBaseline = "; baseline build: " + withUnit(median(base.peakKib) / 1024, 1, "MiB");
+  }
   const double startOurs = median(ours.startMs), startTheirs = median(theirs.startMs);
   table.add({"start-up, exec to menu drawn (median of " + std::to_string(options.runs) + ")",
-             withUnit(startOurs, 1, "ms"), "dialog --msgbox: " + withUnit(startTheirs, 1, "ms"),
-             "≤ dialog", verdictAtMost(startOurs, startTheirs)});
+             withUnit(startOurs, 1, "ms"),
+             "dialog --msgbox: " + withUnit(startTheirs, 1, "ms") + startBaseline, "≤ dialog",
+             verdictAtMost(startOurs, startTheirs)});
   const double memoryOurs = median(ours.peakKib) / 1024;
   const double memoryTheirs = median(theirs.peakKib) / 1024;
   table.add({"peak memory (VmHWM) at the menu", withUnit(memoryOurs, 1, "MiB"),
-             "dialog at its box: " + withUnit(memoryTheirs, 1, "MiB"), "≤ dialog",
+             "dialog at its box: " + withUnit(memoryTheirs, 1, "MiB") + memoryBaseline, "≤ dialog",
              verdictAtMost(memoryOurs, memoryTheirs)});
 }
 
@@ -409,8 +418,10 @@ Options parseOptions(int argc, char** argv) {
       options.quizRuns = 1;
     } else if (argument == "--binary" && i + 1 < argc) {
       options.binary = argv[++i];
+    } else if (argument == "--baseline" && i + 1 < argc) {
+      options.baseline = fs::absolute(argv[++i]).string();
     } else {
-      throw std::invalid_argument("usage: pty_bench [--quick] [--binary PATH]");
+      throw std::invalid_argument("usage: pty_bench [--quick] [--binary PATH] [--baseline PATH]");
     }
   }
   options.binary = fs::absolute(options.binary).string();
