@@ -1,7 +1,7 @@
-// Saving and loading list files, beside reading the same file once with plain
-// buffered stdio. Each benchmark reports its bytes per second and
-// "vs_plain_read", its time per iteration divided by the plain read's. A save
-// flushes to disk, so it is also shown beside a plain write that does.
+// Saving and loading list files, and their export and import as UTF-8 text,
+// beside reading the same file once with plain buffered stdio. Each benchmark reports its bytes per
+// second and "vs_plain_read", its time per iteration divided by the plain read's. A save flushes to
+// disk, so it is also shown beside a plain write that does.
 
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
@@ -12,11 +12,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/list_commands.h"
+#include "convert/list_text_reader.h"
 #include "lists/file_byte_source.h"
 #include "lists/file_error.h"
 #include "lists/list_file.h"
@@ -197,12 +202,63 @@ void BM_GrowingFileRead(benchmark::State& state) {
 BENCHMARK(BM_RefuseHugeFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrowingFileRead)->Unit(benchmark::kMillisecond);
 
+// The list of listFor() with every eighth byte an accented letter, so that
+// the text of its export is not plain ASCII.
+VocabList accentedListFor(int64_t kind) {
+  VocabList list = listFor(kind);
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(list.wordCount); ++i) {
+    for (std::string* text : {&list.words[i], &list.definitions[i]}) {
+      for (std::size_t at = 0; at < text->size(); at += 8) (*text)[at] = '\x82';
+    }
+  }
+  return list;
+}
+
+// The export command: the list file read, turned into text, the text file written.
+void BM_ExportList(benchmark::State& state) {
+  BenchDirectory directory;
+  saveList("bench.vcb", accentedListFor(state.range(0)));
+  std::ostringstream out, err;
+  measure(state, "bench.vcb", [&] {
+    if (exportList("bench", "bench.txt", out, err) != 0) std::abort();
+  });
+}
+
+// The import command: the text file read and turned into a list, which is saved.
+void BM_ImportList(benchmark::State& state) {
+  BenchDirectory directory;
+  saveList("bench.vcb", accentedListFor(state.range(0)));
+  std::ostringstream out, err;
+  if (exportList("bench", "bench.txt", out, err) != 0) std::abort();
+  measure(state, "bench.txt", [&] {
+    if (importList("bench.txt", "copy", {}, err) != 0) std::abort();
+  });
+}
+
+// The import's conversion alone, from text in memory to the pairs.
+void BM_ImportConversion(benchmark::State& state) {
+  BenchDirectory directory;
+  saveList("bench.vcb", accentedListFor(state.range(0)));
+  std::ostringstream out, err;
+  if (exportList("bench", "bench.txt", out, err) != 0) std::abort();
+  std::ifstream file("bench.txt", std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  measure(state, "bench.txt", [&] {
+    const ImportResult result = importListText(text, "bench.txt", {});
+    if (!result.succeeded()) std::abort();
+    benchmark::DoNotOptimize(result.list.pairs.data());
+  });
+}
+
 // Argument 0: 500 typical pairs; 1: 500 pairs of the longest texts.
 BENCHMARK(BM_SaveList)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadList)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadListComment)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainSyncedWrite)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainRead)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExportList)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ImportList)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ImportConversion)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lexibox

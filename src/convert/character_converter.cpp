@@ -75,22 +75,21 @@ void CharacterConverter::append(std::string& out, std::string_view line, std::si
     if (run == end) return;
     // Callers pass well-formed UTF-8; a byte that is not is skipped alone.
     const auto character = decodeUtf8(line, run);
-    if (character) {
-      place.column = characterColumn(line, run);
-      appendCharacter(out, character->codePoint, place, role);
-    }
+    if (character) appendCharacter(out, character->codePoint, line, run, place, role);
     i = run + (character ? character->length : 1);
   }
 }
 
 void CharacterConverter::appendCharacter(std::string& out, char32_t codePoint,
-                                         const TextPlace& place, TextRole role) {
+                                         std::string_view line, std::size_t offset, TextPlace place,
+                                         TextRole role) {
   const std::optional<std::uint8_t> byte = cp437ByteFor(codePoint);
   const auto why = refusal(codePoint, byte, role);
   if (!why) {
     out += static_cast<char>(*byte);
     return;
   }
+  place.column = columns_.columnOf(place.line, line, offset);
   if (substitute_) {
     if (const auto substitute = substituteFor(codePoint);
         substitute && isStorable(*substitute, role)) {

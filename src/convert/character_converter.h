@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "convert/column_counter.h"
 #include "convert/import_diagnostics.h"
 
 namespace lexibox {
@@ -28,10 +29,14 @@ class CharacterConverter {
               TextPlace place, TextRole role);
 
  private:
-  void appendCharacter(std::string& out, char32_t codePoint, const TextPlace& place, TextRole role);
+  // `offset` is where the character stands in `line`; its column is counted
+  // only for a message.
+  void appendCharacter(std::string& out, char32_t codePoint, std::string_view line,
+                       std::size_t offset, TextPlace place, TextRole role);
 
   bool substitute_;
   ImportDiagnostics& diagnostics_;
+  ColumnCounter columns_;
 };
 
 // A character as messages name it: 'œ' (U+0153), or only U+0009 for a

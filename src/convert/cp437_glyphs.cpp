@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "convert/cp437_glyphs.h"
 
-#include <algorithm>
 #include <array>
-#include <utility>
+#include <cstring>
 
 #include "convert/unicode_text.h"
 #include "text/cp437.h"
@@ -17,10 +16,14 @@ constexpr std::size_t BYTE_VALUES = 256;
 
 // The UTF-8 of each byte's glyph, made once.
 struct GlyphTable {
-  std::array<std::string, BYTE_VALUES> utf8;
+  std::array<std::array<char, 4>, BYTE_VALUES> utf8{};  // the glyph's bytes
+  std::array<std::uint8_t, BYTE_VALUES> length{};       // how many of them
   GlyphTable() {
     for (std::size_t byte = 0; byte < BYTE_VALUES; ++byte) {
-      appendUtf8(utf8[byte], cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+      std::string glyph;
+      appendUtf8(glyph, cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+      glyph.copy(utf8[byte].data(), glyph.size());
+      length[byte] = static_cast<std::uint8_t>(glyph.size());
     }
   }
 };
@@ -30,48 +33,47 @@ const GlyphTable& glyphTable() {
   return table;
 }
 
-// Glyphs of bytes 1 to 31 and 127, sorted for lookup; the text layer's own
-// reverse lookup leaves them out, since no key types them.
-using SymbolTable = std::array<std::pair<char32_t, std::uint8_t>, 32>;
+// The byte for each code point below the end of the highest glyph, 0 for
+// none: one look-up per character of an import. Bytes 1 to 31 are there both
+// as their control codes and as their symbols, which the text layer's own
+// reverse look-up leaves out, since no key types them.
+constexpr char32_t TABLE_END = 0x2670;
 
-SymbolTable makeSymbolTable() {
-  SymbolTable table{};
-  for (std::uint8_t byte = 1; byte <= LAST_CONTROL; ++byte) {
-    table[byte - 1] = {cp437ToUnicode(byte), byte};
+struct ByteTable {
+  std::array<std::uint8_t, TABLE_END> byteOf{};
+  ByteTable() {
+    for (std::size_t byte = 1; byte < BYTE_VALUES; ++byte) {
+      const char32_t glyph = cp437ToUnicode(static_cast<std::uint8_t>(byte));
+      if (glyph < TABLE_END) byteOf[glyph] = static_cast<std::uint8_t>(byte);
+      if (byte <= LAST_CONTROL || byte == DELETE) byteOf[byte] = static_cast<std::uint8_t>(byte);
+    }
   }
-  table[LAST_CONTROL] = {cp437ToUnicode(DELETE), static_cast<std::uint8_t>(DELETE)};
-  std::sort(table.begin(), table.end());
-  return table;
-}
-
-bool isPrintableAscii(unsigned char byte) {
-  return byte >= 0x20 && byte < DELETE;
-}
+};
 
 }  // namespace
 
+// Sizes the text first, then writes each glyph in place: an export of the
+// largest list is tens of megabytes.
 void appendCp437AsUtf8(std::string& out, std::string_view cp437) {
   const GlyphTable& table = glyphTable();
-  std::size_t i = 0;
-  while (i < cp437.size()) {
-    std::size_t run = i;
-    while (run < cp437.size() && isPrintableAscii(static_cast<unsigned char>(cp437[run]))) ++run;
-    out.append(cp437.substr(i, run - i));
-    if (run == cp437.size()) break;
-    out += table.utf8[static_cast<unsigned char>(cp437[run])];
-    i = run + 1;
+  std::size_t size = 0;
+  for (const char byte : cp437) size += table.length[static_cast<unsigned char>(byte)];
+  const std::size_t start = out.size();
+  // Each glyph is copied as four bytes, so room for three more past the end.
+  out.resize(start + size + 3);
+  char* next = out.data() + start;
+  for (const char byte : cp437) {
+    const auto value = static_cast<unsigned char>(byte);
+    std::memcpy(next, table.utf8[value].data(), 4);
+    next += table.length[value];
   }
+  out.resize(start + size);
 }
 
 std::optional<std::uint8_t> cp437ByteFor(char32_t codePoint) {
-  if (codePoint == 0) return std::nullopt;
-  if (codePoint <= LAST_CONTROL || codePoint == DELETE) return static_cast<std::uint8_t>(codePoint);
-  if (const auto byte = unicodeToCp437(codePoint)) return byte;
-  static const SymbolTable symbols = makeSymbolTable();
-  const auto found = std::lower_bound(symbols.begin(), symbols.end(),
-                                      std::pair<char32_t, std::uint8_t>{codePoint, 0});
-  if (found == symbols.end() || found->first != codePoint) return std::nullopt;
-  return found->second;
+  static const ByteTable table;
+  if (codePoint >= TABLE_END || table.byteOf[codePoint] == 0) return std::nullopt;
+  return table.byteOf[codePoint];
 }
 
 std::optional<std::string> utf8AsCp437(std::string_view text) {

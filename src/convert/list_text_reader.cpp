@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "convert/character_converter.h"
+#include "convert/column_counter.h"
+#include "convert/cp437_glyphs.h"
 #include "convert/text_lines.h"
 #include "convert/unicode_text.h"
 #include "lists/vocab_list.h"
@@ -91,7 +93,7 @@ class ListTextReader {
   bool readQuotedField(ReadField& field, std::size_t& position);
   void addPair(std::vector<ReadField>& fields, std::size_t lineNumber);
   void checkLength(const ReadField& field, std::string_view what);
-  TextPlace here(std::size_t offset = std::string_view::npos) const;
+  TextPlace here(std::size_t offset = std::string_view::npos);
 
   ImportResult result_;
   TextLines lines_;
@@ -106,6 +108,7 @@ class ListTextReader {
   std::size_t lineNumber_ = 0;
   std::string_view ending_;  // the current line's end as it stood in the input
   std::string buffer_;       // holds line_ when it had to be changed
+  ColumnCounter columns_;
 };
 
 ImportResult ListTextReader::read() {
@@ -129,9 +132,10 @@ ImportResult ListTextReader::read() {
   return std::move(result_);
 }
 
-TextPlace ListTextReader::here(std::size_t offset) const {
+TextPlace ListTextReader::here(std::size_t offset) {
   TextPlace place{source_, lineNumber_, 0};
-  if (offset != std::string_view::npos) place.column = characterColumn(line_, offset);
+  if (offset != std::string_view::npos)
+    place.column = columns_.columnOf(lineNumber_, line_, offset);
   return place;
 }
 
@@ -144,11 +148,23 @@ bool ListTextReader::nextLine() {
   return true;
 }
 
+// True when `text` is well-formed UTF-8 of characters that all have a byte:
+// such text is in NFC already, as no glyph of code page 437 is a combining
+// mark or changes under normalisation.
+bool isPlainCp437Text(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto character = decodeUtf8(text, i);
+    if (!character || !cp437ByteFor(character->codePoint)) return false;
+    i += character->length;
+  }
+  return true;
+}
+
 // `raw` as well-formed NFC text: each byte that is no UTF-8 is reported and
 // left out, so that the rest of the line is still checked.
 std::string_view ListTextReader::prepare(std::string_view raw, const TextPlace& place,
                                          std::string& buffer) {
-  if (isAscii(raw)) return raw;
+  if (isStableUtf8(raw) || isPlainCp437Text(raw)) return raw;
   std::string wellFormed;
   wellFormed.reserve(raw.size());
   for (std::size_t i = 0; i < raw.size();) {
@@ -158,7 +174,7 @@ std::string_view ListTextReader::prepare(std::string_view raw, const TextPlace& 
       continue;
     }
     TextPlace at = place;
-    at.column = characterColumn(raw, i);
+    at.column = columns_.columnOf(place.line, raw, i);
     result_.diagnostics.error(
         at, "byte " + hexByte(static_cast<unsigned char>(raw[i])) + " is not UTF-8");
     ++i;

@@ -23,6 +23,19 @@ struct FreeWithC {
   void operator()(utf8proc_uint8_t* bytes) const { std::free(bytes); }
 };
 
+// Lead bytes of the two-byte forms, U+0080 to U+07FF; 0xC0 and 0xC1 would
+// only give overlong forms.
+constexpr unsigned char FIRST_TWO_BYTE_LEAD = 0xC2;
+constexpr unsigned char FIRST_THREE_BYTE_LEAD = 0xE0;
+// The lead byte of U+0300, the first combining mark: below it no character
+// changes under normalisation or combines with another.
+constexpr unsigned char FIRST_COMBINING_LEAD = 0xCC;
+
+bool isContinuation(std::string_view text, std::size_t at) {
+  return at < text.size() &&
+         (static_cast<unsigned char>(text[at]) & CONTINUATION_MASK) == CONTINUATION_BITS;
+}
+
 }  // namespace
 
 void appendUtf8(std::string& out, char32_t codePoint) {
@@ -33,6 +46,14 @@ void appendUtf8(std::string& out, char32_t codePoint) {
 }
 
 std::optional<DecodedCharacter> decodeUtf8(std::string_view text, std::size_t offset) {
+  // The one- and two-byte forms, by far the most common, need no library call.
+  const auto lead = static_cast<unsigned char>(text[offset]);
+  if (lead < FIRST_NON_ASCII) return DecodedCharacter{lead, 1};
+  if (lead >= FIRST_TWO_BYTE_LEAD && lead < FIRST_THREE_BYTE_LEAD &&
+      isContinuation(text, offset + 1)) {
+    const auto next = static_cast<unsigned char>(text[offset + 1]);
+    return DecodedCharacter{static_cast<char32_t>((lead & 0x1Fu) << 6 | (next & 0x3Fu)), 2};
+  }
   utf8proc_int32_t codePoint = 0;
   const utf8proc_ssize_t length = utf8proc_iterate(
       bytesOf(text) + offset, static_cast<utf8proc_ssize_t>(text.size() - offset), &codePoint);
@@ -40,10 +61,17 @@ std::optional<DecodedCharacter> decodeUtf8(std::string_view text, std::size_t of
   return DecodedCharacter{static_cast<char32_t>(codePoint), static_cast<std::size_t>(length)};
 }
 
-bool isAscii(std::string_view text) {
-  unsigned char seen = 0;
-  for (const char byte : text) seen |= static_cast<unsigned char>(byte);
-  return seen < FIRST_NON_ASCII;
+bool isStableUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < FIRST_NON_ASCII) continue;
+    if (byte < FIRST_TWO_BYTE_LEAD || byte >= FIRST_COMBINING_LEAD ||
+        !isContinuation(text, i + 1)) {
+      return false;
+    }
+    ++i;
+  }
+  return true;
 }
 
 std::string toNfc(std::string_view text) {

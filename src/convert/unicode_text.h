@@ -22,8 +22,9 @@ void appendUtf8(std::string& out, char32_t codePoint);
 // short, an overlong form, a surrogate or a value past U+10FFFF).
 std::optional<DecodedCharacter> decodeUtf8(std::string_view text, std::size_t offset);
 
-// True when `text` holds only bytes below 128, which need no decoding.
-bool isAscii(std::string_view text);
+// True when `text` is well-formed UTF-8 of characters below U+0300 only:
+// normalisation leaves such text as it is. ASCII text is such text.
+bool isStableUtf8(std::string_view text);
 
 // `text`, which must be well-formed UTF-8, in Normalisation Form C: a base
 // letter followed by combining accents becomes the precomposed letter.
