@@ -24,13 +24,20 @@
 namespace lexibox::e2e {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+// A fixed seed and a fixed number of keys: every run types the same keys,
+// however fast the machine, and waits for the program to take them.
 constexpr std::uint32_t SEED = 20261224;
-constexpr int KEY_LIMIT = 4000;
-constexpr auto TIME_LIMIT = std::chrono::seconds{60};
+constexpr int KEY_COUNT = 3000;
 constexpr int STROKES_PER_BURST = 30;
+// Only a hang takes this long: each key of a burst is taken in milliseconds,
+// but a wrong answer holds the program for its one-second tone.
+constexpr std::chrono::seconds TAKE_TIMEOUT{120};
+// A program that has drawn nothing for this long waits for a key.
+constexpr std::chrono::milliseconds QUIET{400};
+// Output that pauses this long between two frames has finished one.
+constexpr std::chrono::milliseconds FRAME_GAP{100};
 constexpr int QUIZ_BURST_LIMIT = 12;
 
 constexpr int TERMINAL_ROWS = 30;
@@ -223,11 +230,12 @@ std::string steadyText(const ScreenSnapshot& screen) {
   return text;
 }
 
-// Nothing outside the top left 80x25 cells, and the cursor inside them.
-testing::AssertionResult staysOnScreen(const PtySession& session) {
+// Nothing outside the top left 80x25 cells, and, once a frame is complete,
+// the cursor inside them (while a frame is drawn it may pass anywhere).
+testing::AssertionResult staysOnScreen(const PtySession& session, bool frameComplete) {
   const VirtualTerminal& terminal = session.terminal();
   const CursorPosition cursor = terminal.cursor();
-  if (cursor.row > SCREEN_ROWS || cursor.column > SCREEN_COLUMNS) {
+  if (frameComplete && (cursor.row > SCREEN_ROWS || cursor.column > SCREEN_COLUMNS)) {
     return testing::AssertionFailure() << "cursor at " << cursor.row << "," << cursor.column;
   }
   for (int row = 1; row <= TERMINAL_ROWS; ++row) {
@@ -283,60 +291,82 @@ class StormTest : public testing::Test {
     for (const Stroke& stroke : strokes) send(stroke);
   }
 
-  // Waits until the screen, blinking block aside, has stood still for
-  // `still`. The program takes keys far more slowly than they can be typed
-  // (each key in a field clicks, each wrong answer holds it for a one-second
-  // tone), so the storm waits for it after every burst; a stillness longer
-  // than that tone means it has taken every key.
-  testing::AssertionResult waitForStillScreen(milliseconds still, milliseconds timeout) {
-    std::string last = steadyText(session_->snapshot());
-    auto lastChange = Clock::now();
-    return session_->waitUntil(
-        "a still screen",
-        [&] {
-          const std::string now = steadyText(session_->snapshot());
-          if (now != last) {
-            last = now;
-            lastChange = Clock::now();
-          }
-          return !session_->running() || Clock::now() - lastChange >= still;
-        },
-        timeout);
-  }
-
-  testing::AssertionResult waitUntilCaughtUp() {
-    return waitForStillScreen(milliseconds{1500}, std::chrono::seconds{40});
-  }
+  // Waits until the program has read every key typed so far.
+  testing::AssertionResult waitUntilTaken() { return session_->waitForInputTaken(TAKE_TIMEOUT); }
 
   bool atPressReturn() {
     const ScreenSnapshot screen = session_->snapshot();
     return screen.row(screen.cursor.row).starts_with("Press RETURN...");
   }
 
-  // A quiz on a list of random words could outlast the storm: once the
-  // program has caught up, Ctrl+C at its "Press RETURN..." prompt ends the
-  // program, which must then end with status 0, and a new run begins.
+  // Whether the program drew nothing for `quiet` within `timeout`.
+  bool waitForQuiet(milliseconds quiet, milliseconds timeout) {
+    std::size_t seen = session_->bytesReceived();
+    auto lastOutput = std::chrono::steady_clock::now();
+    return session_->waitUntil(
+        "a pause in the output",
+        [&] {
+          if (session_->bytesReceived() != seen) {
+            seen = session_->bytesReceived();
+            lastOutput = std::chrono::steady_clock::now();
+          }
+          return std::chrono::steady_clock::now() - lastOutput >= quiet;
+        },
+        timeout);
+  }
+
+  bool hitAnyKeyShown() const {
+    const ScreenSnapshot screen = session_->snapshot();
+    return std::find(screen.rows.begin(), screen.rows.end(), "Hit any key to return to system") !=
+           screen.rows.end();
+  }
+
+  // At "Press RETURN..." and silent for `quiet`: the program waits there for
+  // a key (a line prompt draws nothing while it waits; a field blinks).
+  testing::AssertionResult waitIdleAtPressReturn(milliseconds timeout) {
+    std::size_t seen = session_->bytesReceived();
+    auto lastOutput = std::chrono::steady_clock::now();
+    return session_->waitUntil(
+        "the quiz waiting at its prompt",
+        [&] {
+          if (session_->bytesReceived() != seen) {
+            seen = session_->bytesReceived();
+            lastOutput = std::chrono::steady_clock::now();
+          }
+          return atPressReturn() && std::chrono::steady_clock::now() - lastOutput >= QUIET;
+        },
+        timeout);
+  }
+
+  // A quiz on a list of random words could outlast the storm: Enter answers
+  // and moves on to the quiz's "Press RETURN..." prompt, where Ctrl+C ends
+  // the program, which must then end with status 0, and a new run begins.
+  // Each look is short and only decides the next key; a key that lands
+  // elsewhere (Ctrl+C in a field is a character) is followed by another try.
   void leaveQuiz() {
-    ASSERT_TRUE(waitUntilCaughtUp());
-    const auto quizOver = [&] { return placeOf(*session_) == Place::Menu; };
-    for (int tries = 0; tries < 4 && session_->running() && !quizOver() && !atPressReturn();
-         ++tries) {
-      send({"\r"});
-      ASSERT_TRUE(waitUntilCaughtUp());
+    for (int attempt = 0; attempt < 12; ++attempt) {
+      ASSERT_TRUE(waitUntilTaken());
+      // The Enters may have answered the last question and the summary: the
+      // quiz then ended by itself and there is nothing left to leave.
+      if (!session_->running() || placeOf(*session_) == Place::Menu) return;
+      if (!hitAnyKeyShown()) {
+        if (!waitIdleAtPressReturn(milliseconds{3000})) {
+          send({"\r"});
+          continue;
+        }
+        send({"\x03"});
+        ASSERT_TRUE(waitUntilTaken());
+        if (!session_->waitUntil(
+                "the last words", [&] { return hitAnyKeyShown(); }, milliseconds{3000})) {
+          continue;
+        }
+      }
+      send({"x"});
+      ASSERT_TRUE(session_->waitForExit());
+      ++record_.quizzesLeft;
+      return;
     }
-    // The Enters may have answered the last question and the summary: the
-    // quiz then ended by itself and there is nothing left to leave.
-    if (!session_->running() || quizOver()) return;
-    ASSERT_TRUE(atPressReturn()) << session_->describe();
-    send({"\x03"});
-    ASSERT_TRUE(session_->waitUntil("the last words", [&] {
-      const ScreenSnapshot screen = session_->snapshot();
-      return std::find(screen.rows.begin(), screen.rows.end(), "Hit any key to return to system") !=
-             screen.rows.end();
-    }));
-    send({"x"});
-    ASSERT_TRUE(session_->waitForExit());
-    ++record_.quizzesLeft;
+    FAIL() << "the quiz could not be left\n" << session_->describe() << record_.tail();
   }
 
   // Now and then an answer that moves the dialogue on: a menu choice in
@@ -408,8 +438,7 @@ class StormTest : public testing::Test {
   // After each burst: the child is alive, or it ended with status 0 and is
   // started again; and it drew nothing outside its screen.
   void checkAfterBurst() {
-    // Only pacing: a screen that keeps changing is checked all the same.
-    static_cast<void>(waitForStillScreen(milliseconds{120}, std::chrono::seconds{3}));
+    ASSERT_TRUE(waitUntilTaken()) << record_.tail();
     if (!session_->running()) {
       ASSERT_TRUE(session_->exitCode().has_value() && *session_->exitCode() == 0)
           << session_->describe() << record_.tail();
@@ -419,24 +448,20 @@ class StormTest : public testing::Test {
     }
     noteScreens(*session_, record_);
     learnAnswers();
-    ASSERT_TRUE(staysOnScreen(*session_)) << session_->describe() << record_.tail();
+    ASSERT_TRUE(staysOnScreen(*session_, waitForQuiet(FRAME_GAP, milliseconds{2000})))
+        << session_->describe() << record_.tail();
   }
 
-  // The program still takes keys: one of Backspace or a letter changes the
-  // screen (a full line only takes the first, an empty one only the second).
+  // The program still takes keys: a letter changes the screen, or rings the
+  // bell where the line or field is full.
   testing::AssertionResult stillAnswering() {
-    for (const char* bytes : {"\x7f", "x"}) {
-      const std::string before = steadyText(session_->snapshot());
-      session_->type(bytes);
-      const auto changed = session_->waitUntil(
-          "the screen to change", [&] { return steadyText(session_->snapshot()) != before; },
-          milliseconds{1500});
-      if (changed) return testing::AssertionSuccess();
-      if (!session_->running()) {
-        return testing::AssertionFailure() << "ended\n" << session_->describe();
-      }
-    }
-    return testing::AssertionFailure() << "no key changes the screen\n" << session_->describe();
+    const std::string before = steadyText(session_->snapshot());
+    const int bells = session_->terminal().bellCount();
+    session_->type("x");
+    return session_->waitUntil("the letter to show or to ring the bell", [&] {
+      return !session_->running() || steadyText(session_->snapshot()) != before ||
+             session_->terminal().bellCount() != bells;
+    });
   }
 
   std::filesystem::path directory_;
@@ -449,8 +474,7 @@ class StormTest : public testing::Test {
 };
 
 TEST_F(StormTest, RandomKeysNeverCrashNorLeaveTheScreen) {
-  const auto deadline = Clock::now() + TIME_LIMIT;
-  while (record_.keys < KEY_LIMIT && Clock::now() < deadline) {
+  while (record_.keys < KEY_COUNT) {
     const bool quiz = inQuiz(*session_);
     for (int stroke = 0; stroke < STROKES_PER_BURST; ++stroke) send(storm_.next(quiz));
     record_.keys += STROKES_PER_BURST;
@@ -460,6 +484,7 @@ TEST_F(StormTest, RandomKeysNeverCrashNorLeaveTheScreen) {
   }
   ASSERT_NO_FATAL_FAILURE(checkAfterBurst());
   EXPECT_TRUE(stillAnswering());
+  EXPECT_TRUE(session_->running()) << "the last letter ended the program\n" << session_->describe();
 
   RecordProperty("keys", record_.keys);
   RecordProperty("runs", record_.runs);

@@ -190,6 +190,18 @@ void PtySession::typeKeys(std::string_view script) {
   }
 }
 
+std::size_t PtySession::unreadInput() const {
+  int pending = 0;
+  if (ioctl(slave_, FIONREAD, &pending) != 0 || pending < 0) return 0;
+  return static_cast<std::size_t>(pending);
+}
+
+testing::AssertionResult PtySession::waitForInputTaken(milliseconds timeout) {
+  return waitUntil(
+      "the program to read every typed byte", [&] { return unreadInput() == 0 || !running(); },
+      timeout);
+}
+
 void PtySession::readFor(milliseconds duration) {
   const auto end = Clock::now() + duration;
   for (auto now = Clock::now(); now < end; now = Clock::now()) {

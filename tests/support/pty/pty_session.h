@@ -88,6 +88,10 @@ class PtySession {
   // The screen, the cursor and the child's state, for failure messages.
   std::string describe() const;
   std::size_t bytesReceived() const { return bytesReceived_; }
+  // Bytes typed that the program has not read yet (the terminal's input queue).
+  std::size_t unreadInput() const;
+  // Reads output until the program has read every byte typed so far.
+  testing::AssertionResult waitForInputTaken(std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
 
   pid_t pid() const { return pid_; }
   // True until the child has been seen to end.
