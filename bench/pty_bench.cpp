@@ -107,47 +107,53 @@ struct StartReadings {
   std::vector<double> peakKib;
 };
 
-StartReadings startLexibox(const Options& options, const std::string& binary) {
-  StartReadings readings;
-  TempDirectory directory;
-  for (int run = 0; run < options.runs; ++run) {
-    LexiboxDialogue dialogue(binary, directory.path());
-    const auto drawn = dialogue.waitMenu();
-    readings.startMs.push_back(millisecondsBetween(dialogue.startedAt(), drawn));
-    keepReading(dialogue.session(), milliseconds(100));
-    readings.peakKib.push_back(static_cast<double>(peakResidentKibOf(dialogue.session().pid())));
-    dialogue.exit();
-  }
-  return readings;
+// One start of the program in `directory`, to its menu.
+void startLexiboxOnce(const std::string& binary, const std::string& directory,
+                      StartReadings& readings) {
+  LexiboxDialogue dialogue(binary, directory);
+  const auto drawn = dialogue.waitMenu();
+  readings.startMs.push_back(millisecondsBetween(dialogue.startedAt(), drawn));
+  keepReading(dialogue.session(), milliseconds(100));
+  readings.peakKib.push_back(static_cast<double>(peakResidentKibOf(dialogue.session().pid())));
+  dialogue.exit();
+}
+
+// One start of dialog, to its box.
+void startDialogOnce(StartReadings& readings) {
+  e2e::SessionOptions start;
+  start.command = {"dialog", "--msgbox", "hi", "10", "30"};
+  const auto startedAt = SteadyClock::now();
+  e2e::PtySession session(start);
+  const auto drawn = waitFor(
+      session, "dialog's box (is dialog installed?)",
+      [&] { return screenContains(session, "hi") && screenContains(session, "OK"); },
+      milliseconds(10000));
+  readings.startMs.push_back(millisecondsBetween(startedAt, drawn));
+  keepReading(session, milliseconds(100));
+  readings.peakKib.push_back(static_cast<double>(peakResidentKibOf(session.pid())));
+  session.type("\r");
+  session.waitForExit(milliseconds(2000));
 }
 
 StartReadings startDialog(const Options& options) {
   StartReadings readings;
-  for (int run = 0; run < options.runs; ++run) {
-    e2e::SessionOptions start;
-    start.command = {"dialog", "--msgbox", "hi", "10", "30"};
-    const auto startedAt = SteadyClock::now();
-    e2e::PtySession session(start);
-    const auto drawn = waitFor(
-        session, "dialog's box (is dialog installed?)",
-        [&] { return screenContains(session, "hi") && screenContains(session, "OK"); },
-        milliseconds(10000));
-    readings.startMs.push_back(millisecondsBetween(startedAt, drawn));
-    keepReading(session, milliseconds(100));
-    readings.peakKib.push_back(static_cast<double>(peakResidentKibOf(session.pid())));
-    session.type("\r");
-    session.waitForExit(milliseconds(2000));
-  }
+  for (int run = 0; run < options.runs; ++run) startDialogOnce(readings);
   return readings;
 }
 
 void measureStartAndMenuMemory(const Options& options, ResultTable& table) {
-  const StartReadings ours = startLexibox(options, options.binary);
-  const StartReadings theirs = startDialog(options);
+  // The programs take turns, so that a change in the machine's load between
+  // rounds weighs on each of them alike.
+  StartReadings ours, theirs, base;
+  TempDirectory directory;
+  for (int run = 0; run < options.runs; ++run) {
+    startLexiboxOnce(options.binary, directory.path(), ours);
+    startDialogOnce(theirs);
+    if (!options.baseline.empty()) startLexiboxOnce(options.baseline, directory.path(), base);
+  }
   // Another build of the program, measured in the same run, beside dialog.
   std::string startBaseline, memoryBaseline;
   if (!options.baseline.empty()) {
-    const StartReadings base = startLexibox(options, options.baseline);
     startBaseline = "; baseline build: " + withUnit(median(base.startMs), 1, "ms");
     memoryBaseline = "; baseline build: " + withUnit(median(base.peakKib) / 1024, 1, "MiB");
   }
