@@ -10,10 +10,13 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <set>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "e2e/probes/save_probe_list.h"
@@ -55,10 +58,19 @@ std::set<std::string> entriesOf(const fs::path& directory) {
   return names;
 }
 
+// The bytes of `path` in one read; nothing when it cannot be read. The files
+// are large, and read after every round.
+std::optional<std::string> wholeFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(fs::file_size(path)), '\0');
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
 // What FILE~ holds, if it exists.
 std::optional<std::string> previousVersion(const PtySession& session) {
-  if (!fs::exists(session.directory() / (std::string(TARGET) + "~"))) return std::nullopt;
-  return session.readFile(std::string(TARGET) + "~");
+  return wholeFile(session.directory() / (std::string(TARGET) + "~"));
 }
 
 SessionOptions probeIn(const fs::path& directory, int generation) {
@@ -102,7 +114,50 @@ void waitForMoment(const fs::path& directory, Moment moment, std::uintmax_t shar
   }
 }
 
+// A signal ignored by whoever started the test (a background job ignores
+// SIGINT and SIGQUIT) would be ignored by the program too, as it should be;
+// the loop wants the program as a terminal starts it, so such a signal gets
+// its default action back for the test's children, and its old one after.
+class DefaultSignalActions {
+ public:
+  DefaultSignalActions() {
+    for (std::size_t i = 0; i < SIGNALS.size(); ++i) {
+      struct sigaction action {};
+      action.sa_handler = SIG_DFL;
+      sigemptyset(&action.sa_mask);
+      sigaction(SIGNALS[i], nullptr, &previous_[i]);
+      if (previous_[i].sa_handler == SIG_IGN) sigaction(SIGNALS[i], &action, nullptr);
+    }
+  }
+  ~DefaultSignalActions() {
+    for (std::size_t i = 0; i < SIGNALS.size(); ++i) sigaction(SIGNALS[i], &previous_[i], nullptr);
+  }
+  DefaultSignalActions(const DefaultSignalActions&) = delete;
+  DefaultSignalActions& operator=(const DefaultSignalActions&) = delete;
+
+ private:
+  static constexpr std::array<int, 4> SIGNALS{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+  std::array<struct sigaction, SIGNALS.size()> previous_{};
+};
+
+// The loop's directory, removed at the end whatever the outcome.
+class LoopDirectory {
+ public:
+  explicit LoopDirectory(fs::path path) : path_(std::move(path)) { fs::create_directories(path_); }
+  ~LoopDirectory() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  LoopDirectory(const LoopDirectory&) = delete;
+  LoopDirectory& operator=(const LoopDirectory&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
 TEST(InterruptedSaveTest, RandomSignalsLeaveTheOldOrTheNewListWhole) {
+  const DefaultSignalActions defaults;
   std::random_device seedSource;
   const unsigned seed = seedSource();
   SCOPED_TRACE("seed " + std::to_string(seed));
@@ -110,8 +165,9 @@ TEST(InterruptedSaveTest, RandomSignalsLeaveTheOldOrTheNewListWhole) {
   const std::array<int, 4> signals{SIGKILL, SIGTERM, SIGHUP, SIGINT};
   const std::size_t fileBytes = probeFileBytes(0).size();
 
-  const fs::path directory = fs::temp_directory_path() / ("lexibox-kill-" + std::to_string(seed));
-  fs::create_directories(directory);
+  const LoopDirectory loopDirectory(fs::temp_directory_path() /
+                                    ("lexibox-kill-" + std::to_string(seed)));
+  const fs::path& directory = loopDirectory.path();
   std::string current = probeFileBytes(0);
   std::optional<std::string> previous;  // the previous version, FILE~, if any
   {
@@ -139,12 +195,13 @@ TEST(InterruptedSaveTest, RandomSignalsLeaveTheOldOrTheNewListWhole) {
     ASSERT_TRUE(WIFSIGNALED(*session.waitStatus())) << session.describe();
     EXPECT_EQ(WTERMSIG(*session.waitStatus()), signal);
 
-    const std::string now = session.readFile(TARGET);
-    ASSERT_TRUE(now == current || now == probeFileBytes(generation))
+    const std::string now = wholeFile(directory / TARGET).value_or("");
+    const std::string saved = probeFileBytes(generation);
+    ASSERT_TRUE(now == current || now == saved)
         << "the list file holds neither list whole (" << now.size() << " bytes)";
     const std::optional<std::string> kept = previousVersion(session);
     if (now != current) {
-      EXPECT_EQ(kept, current) << "the replaced list is not the previous version";
+      EXPECT_TRUE(kept == current) << "the replaced list is not the previous version";
     } else {
       EXPECT_TRUE(kept == previous || kept == current) << "the previous version is no whole list";
     }
@@ -158,8 +215,8 @@ TEST(InterruptedSaveTest, RandomSignalsLeaveTheOldOrTheNewListWhole) {
       ASSERT_TRUE(next.waitForRow(1, "saved"));
       EXPECT_TRUE(temporariesIn(directory).empty()) << "the next save left the killed one's file";
       previous = current;
-      current = probeFileBytes(generation);
-      EXPECT_EQ(previousVersion(next), previous);
+      current = saved;
+      EXPECT_TRUE(previousVersion(next) == previous) << "the next save kept another list";
     }
   }
   ::umask(oldMask);
@@ -169,7 +226,6 @@ TEST(InterruptedSaveTest, RandomSignalsLeaveTheOldOrTheNewListWhole) {
   EXPECT_EQ(catches.modes, std::set<unsigned>{0600}) << "a temporary file had another mode";
   RecordProperty("temporaries_seen", catches.count);
   RecordProperty("kills_that_left_a_temporary", kills);
-  fs::remove_all(directory);
 }
 
 }  // namespace
