@@ -2,6 +2,7 @@
 // the programs a user would compare it with: start-up, idle cost, key echo,
 // peak memory and a whole quiz run. Prints markdown table rows.
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -46,6 +47,9 @@ constexpr const char* QUIZ_COMMENT = "bench words";
 constexpr const char* MAXIMAL_COMMENT = "maximal list";
 constexpr int FIELD_BYTES = 32767;
 constexpr int MAX_PAIRS = 500;
+// A step that never comes: generous, since an exit held up for good is what
+// the stalled-device measurement would show.
+constexpr milliseconds STALL_STEP{20000};
 
 // Keeps reading the program's output (so that it never blocks on a full
 // terminal) for `duration`.
@@ -345,6 +349,59 @@ void measureEcho(const Options& options, ResultTable& table) {
   addEchoRows(table, "in the line editor", line, floor);
 }
 
+// --- the exit with a sound device that hangs -----------------------------------
+
+// Milliseconds from "e" and Enter at the menu to the process gone, after a
+// key click of the create dialogue has opened the sound device. With
+// `stalled`, ALSA's default device is a file plugin writing to a FIFO that
+// nobody reads, so the device never takes a sample; otherwise the program's
+// own default, which on a machine without a sound card opens nothing.
+double timeExit(const Options& options, bool stalled) {
+  TempDirectory directory;
+  e2e::SessionOptions start;
+  start.command = {options.binary};
+  start.directory = directory.path();
+  if (stalled) {
+    std::ofstream(directory.path() + "/.asoundrc")
+        << "pcm.!default { type file; slave.pcm \"null\"; file \"stall.fifo\"; format \"raw\" }\n";
+    if (::mkfifo((directory.path() + "/stall.fifo").c_str(), 0600) != 0)
+      throw std::runtime_error("cannot make the FIFO");
+    start.environment = {{"HOME", directory.path()}};
+  }
+  e2e::PtySession session(start);
+  const auto wait = [&](const char* what, const std::string& text) {
+    waitFor(
+        session, what, [&] { return screenContains(session, text); }, STALL_STEP);
+  };
+  wait("the menu", "Your choice ==>");
+  session.type("c\r");
+  wait("the word field", "Word:");
+  session.type("w\r");
+  wait("the definition field", "Definition:");
+  session.type("d\r\r");
+  wait("the name prompt", "Filename to save under");
+  session.type("\r");
+  wait("the menu again", "Quiz in memory:");
+  session.type("e\r");
+  const auto asked = SteadyClock::now();
+  const testing::AssertionResult ended = session.waitForExit(STALL_STEP);
+  if (!ended) throw std::runtime_error(ended.message());
+  return millisecondsBetween(asked, SteadyClock::now());
+}
+
+void measureStalledExit(const Options& options, ResultTable& table) {
+  std::vector<double> stalled, working;
+  for (int run = 0; run < options.runs; ++run) {
+    stalled.push_back(timeExit(options, true));
+    working.push_back(timeExit(options, false));
+  }
+  const double ours = median(stalled);
+  table.add({"exit, \"e\" at the menu to the process gone, sound device hanging (median of " +
+                 std::to_string(options.runs) + ")",
+             withUnit(ours, 1, "ms"), "device that answers: " + withUnit(median(working), 1, "ms"),
+             "≤ about 1 s", verdictAtMost(ours, 1100)});
+}
+
 // --- a whole quiz run ---------------------------------------------------------
 
 struct QuizReadings {
@@ -457,6 +514,7 @@ int main(int argc, char** argv) {
     measure("key echo", table, measureEcho, options);
     measure("memory with a maximal list", table, measureMaximalListMemory, options);
     measure("whole quiz run", table, measureQuizRun, options);
+    measure("exit with a hanging sound device", table, measureStalledExit, options);
     table.printRows(std::cout);
     return table.anyFailed() ? 1 : 0;
   } catch (const std::exception& failure) {

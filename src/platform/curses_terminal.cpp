@@ -4,6 +4,8 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
@@ -145,6 +147,24 @@ TerminalType probeTerminalType(const char* type) {
 
 namespace {
 
+// Holds back the signals that end the program from outside, in this thread,
+// for as long as it lives; one that arrived meanwhile is taken at its end.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaddset(&ending, signal);
+    pthread_sigmask(SIG_BLOCK, &ending, &previous_);
+  }
+  ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_{};
+};
+
 int toPollTimeout(milliseconds timeout) {
   if (timeout < milliseconds::zero()) return -1;
   return static_cast<int>(std::min<milliseconds::rep>(timeout.count(), 1'000'000));
@@ -154,9 +174,13 @@ int toPollTimeout(milliseconds timeout) {
 
 CursesTerminal::CursesTerminal() : restore_(INPUT_FD) {
   fixLocale();
-  setUpCurses();
+  {
+    // ncurses may switch to the alternate screen as soon as it is set up,
+    // before the undo bytes exist: a signal from outside waits until they do.
+    const EndingSignalsHeld held;
+    setUpCurses();
+  }
   loadTerminalKeys();
-  prepareUndoBytes();
 }
 
 // The terminal goes back through the same prepared restore as on a signal,
@@ -180,6 +204,7 @@ void CursesTerminal::setUpCurses() {
   curses_ = newterm(type == TerminalType::Usable ? nullptr : FALLBACK_TERM, stdout, stdin);
   if (curses_ == nullptr) throw std::runtime_error("cannot set up the terminal");
   set_term(curses_);
+  prepareUndoBytes();
   raw();
   noecho();
   nonl();

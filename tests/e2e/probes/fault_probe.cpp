@@ -32,7 +32,9 @@ volatile bool deeper = true;
   return overflow(frame) + frame[0];
 }
 
-void commit(const std::string& fault) {
+// The undefined-behaviour sanitizer would report the faults and end the
+// program before they happen; the test is about the faults themselves.
+[[gnu::no_sanitize_undefined]] void commit(const std::string& fault) {
   if (fault == "segv") *nowhere = 1;
   if (fault == "stack") overflow(nullptr);
   if (fault == "fpe") zero = seven / zero;
