@@ -233,7 +233,7 @@ TEST_F(MenuTest, RefusesToRunWithoutATerminalOnStandardInput) {
 }
 
 TEST_F(MenuTest, ASignalFromOutsideGivesTheTerminalBack) {
-  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     SCOPED_TRACE(strsignal(signal));
     ASSERT_NO_FATAL_FAILURE(start());
     session().type("ab");
@@ -243,6 +243,19 @@ TEST_F(MenuTest, ASignalFromOutsideGivesTheTerminalBack) {
     EXPECT_TRUE(sameModes(session().modesAtStart(), session().currentModes()));
     EXPECT_TRUE(session().terminal().cursorVisible());
   }
+}
+
+// Under nohup a hang-up sends no signal that ends the program: its next read
+// finds the terminal gone, and it ends as a failure instead of spinning.
+TEST(TerminalLostTest, HangUpWhileHangUpsAreIgnoredEndsWithStatus1) {
+  SessionOptions options;
+  options.command = {"/bin/sh", "-c", "trap '' HUP; exec \"$0\"", LEXIBOX_BINARY};
+  PtySession session(options);
+  ASSERT_TRUE(waitForMenu(session));
+  session.hangUp();
+  // Generous: the deadline only tells a hang from an end.
+  ASSERT_TRUE(session.waitForExit(std::chrono::seconds{60}));
+  EXPECT_EQ(session.exitCode(), 1);
 }
 
 TEST_F(MenuTest, WaitingAtTheMenuUsesNoProcessorAndSendsNothing) {

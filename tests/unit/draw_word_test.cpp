@@ -58,10 +58,19 @@ TEST_F(DrawWordTest, WordAnsweredRightIsRejectedAndTheNextAttemptTaken) {
 }
 
 TEST_F(DrawWordTest, WordOnlyAnsweredWrongCanComeStraightBack) {
-  // Slot 1 is still open, so nothing is rejected: the same clock step and
-  // state give the same word as before.
-  EXPECT_EQ(draw(1, 1), 1);
-  EXPECT_EQ(draw(1, 1), 1);
+  // Five words at noon: the first two draws both give word 3. A wrong answer
+  // leaves slot 1 open, so nothing is rejected and word 3 is asked again at
+  // once; only a right answer keeps it out.
+  EXPECT_EQ(draw(1, 5), 3);
+  EXPECT_EQ(draw(1, 5), 3);
+  EXPECT_EQ(draw(1, 5), 2);
+  EXPECT_EQ(draw(1, 5), 4);
+}
+
+TEST_F(DrawWordTest, WordAnsweredRightIsSkippedAmongTheSameDraws) {
+  answeredRight[1] = 3;
+  EXPECT_EQ(draw(2, 5), 2);  // the two draws of word 3 are both passed over
+  EXPECT_EQ(draw(2, 5), 4);
 }
 
 TEST_F(DrawWordTest, LastWordLeftIsFoundWhicheverItIs) {

@@ -324,17 +324,46 @@ TEST(KeyDecoder, ClearDropsReadyKeysAndHeldBytes) {
 }
 
 TEST(AltLetterScan, FollowsTheRowsOfTheKeyboard) {
-  const std::string rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm", "1234567890"};
-  const int firstScans[] = {16, 30, 44, 120};
-  for (int row = 0; row < 4; ++row) {
-    for (std::size_t i = 0; i < rows[row].size(); ++i) {
-      const auto letter = static_cast<std::uint8_t>(rows[row][i]);
-      EXPECT_EQ(altLetterScan(letter), firstScans[row] + static_cast<int>(i)) << rows[row][i];
-    }
+  // The PC keyboard's scan codes, key by key.
+  const std::pair<char, int> scansOfKeys[] = {
+      {'q', 16},  {'w', 17},  {'e', 18},  {'r', 19},  {'t', 20},  {'y', 21},
+      {'u', 22},  {'i', 23},  {'o', 24},  {'p', 25},  {'a', 30},  {'s', 31},
+      {'d', 32},  {'f', 33},  {'g', 34},  {'h', 35},  {'j', 36},  {'k', 37},
+      {'l', 38},  {'z', 44},  {'x', 45},  {'c', 46},  {'v', 47},  {'b', 48},
+      {'n', 49},  {'m', 50},  {'1', 120}, {'2', 121}, {'3', 122}, {'4', 123},
+      {'5', 124}, {'6', 125}, {'7', 126}, {'8', 127}, {'9', 128}, {'0', 129}};
+  for (const auto& [letter, scan] : scansOfKeys) {
+    EXPECT_EQ(altLetterScan(static_cast<std::uint8_t>(letter)), scan) << letter;
   }
   EXPECT_EQ(altLetterScan('M'), 50);
   EXPECT_EQ(altLetterScan('-'), std::nullopt);
   EXPECT_EQ(altLetterScan(0x82), std::nullopt);
+}
+
+// A key whose bytes are complete is delivered at once: only a byte that may
+// still begin a longer sequence waits for the terminal's silence.
+TEST(KeyDecoder, DeliversEveryCompleteKeyWithoutWaiting) {
+  std::string script =
+      "a~<Enter><BS><Tab><S-Tab><Up><Down><Left><Right><Home><End><Ins><Del><PgUp><PgDn>"
+      "<C-a><C-z><C-]><M-q><M-1>\xc3\xa9";
+  for (const char* modifier : {"C-", "A-"}) {
+    for (const char* name : {"Up", "Down", "Left", "Right", "Home", "End", "Ins", "Del"}) {
+      script += std::string("<") + modifier + name + ">";
+    }
+  }
+  for (const char* modifier : {"", "S-", "C-", "A-"}) {
+    for (int number = 1; number <= 12; ++number) {
+      script += "<" + std::string(modifier) + "F" + std::to_string(number) + ">";
+    }
+  }
+  for (const ScriptKey& key : parseKeyScript(script)) {
+    KeyDecoder decoder;
+    // Byte by byte, as separate reads, with no time passing at all.
+    for (char byte : key.bytes) decoder.feed(static_cast<std::uint8_t>(byte));
+    EXPECT_EQ(decoder.nextKey(), std::optional<Key>(key.key))
+        << testing::PrintToString(key.bytes) << " waited for the escape delay";
+    EXPECT_FALSE(decoder.waiting()) << testing::PrintToString(key.bytes);
+  }
 }
 
 }  // namespace

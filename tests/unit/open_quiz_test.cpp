@@ -218,7 +218,7 @@ TEST_F(ListingTest, NoListFilesGivesOneLineAndClearsNothing) {
   console.writeText("above", true);
   showListFiles(console);
   EXPECT_EQ(row(1), "above");
-  EXPECT_FALSE(row(2).empty());
+  EXPECT_EQ(row(2), "No quiz files in this directory");
   EXPECT_EQ(row(3), "");
   EXPECT_EQ(cursor(), std::make_pair(3, 1));
 }

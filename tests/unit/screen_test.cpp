@@ -278,12 +278,9 @@ TEST(ScreenTest, ClearDrawsTheLabelLineOnRow25WhileItIsOn) {
   screen.setLabelLine(true);
   screen.clear();
   for (int row = 1; row <= 24; ++row) EXPECT_EQ(screen.rowText(row), "") << row;
-  std::string labels = fullRow(' ');
-  for (int key = 1; key <= 10; ++key) {
-    const std::string number = std::to_string(key);
-    labels.replace(static_cast<std::size_t>((key - 1) * 8), number.size(), number);
-  }
-  EXPECT_EQ(screen.rowBytes(25), labels);
+  // All 80 columns: the numbers 1 to 10 eight columns apart, blanks between.
+  EXPECT_EQ(screen.rowBytes(25),
+            "1       2       3       4       5       6       7       8       9       10      ");
   EXPECT_EQ(screen.row(), 1);
   EXPECT_EQ(screen.column(), 1);
 

@@ -190,6 +190,11 @@ void PtySession::typeKeys(std::string_view script) {
   }
 }
 
+void PtySession::hangUp() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
 std::size_t PtySession::unreadInput() const {
   int pending = 0;
   if (ioctl(slave_, FIONREAD, &pending) != 0 || pending < 0) return 0;

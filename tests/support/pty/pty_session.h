@@ -101,6 +101,9 @@ class PtySession {
   // The exit status once the child has ended by itself.
   std::optional<int> exitCode() const;
   void sendSignal(int signal) const;
+  // Closes the terminal's master side, as when a terminal window is closed:
+  // the child's terminal hangs up. Nothing is read or typed afterwards.
+  void hangUp();
   // Gives the terminal a new size; the kernel then sends SIGWINCH to the child.
   void resize(int rows, int columns);
   // User plus system time of the child so far, in clock ticks.
