@@ -235,6 +235,16 @@ void BM_ImportList(benchmark::State& state) {
   });
 }
 
+// One plain read of the exported text: the one reference of the import's
+// figures, so that they compare with each other.
+void BM_PlainReadText(benchmark::State& state) {
+  BenchDirectory directory;
+  saveList("bench.vcb", accentedListFor(state.range(0)));
+  std::ostringstream out, err;
+  if (exportList("bench", "bench.txt", out, err) != 0) std::abort();
+  measure(state, "bench.txt", [&] { benchmark::DoNotOptimize(plainRead("bench.txt")); });
+}
+
 // The import's conversion alone, from text in memory to the pairs.
 void BM_ImportConversion(benchmark::State& state) {
   BenchDirectory directory;
@@ -258,6 +268,7 @@ BENCHMARK(BM_PlainSyncedWrite)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchma
 BENCHMARK(BM_PlainRead)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExportList)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ImportList)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainReadText)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ImportConversion)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -39,6 +39,9 @@ std::optional<std::string_view> refusal(char32_t codePoint, std::optional<std::u
   if (role == TextRole::Field && *byte == DOUBLE_QUOTE) {
     return "cannot be stored: a double quote ends a word or definition in a list file";
   }
+  // A comment is one line, as the dialogues type it (see the manual's NOTES):
+  // read back, a CR would end it early, and an LF at its end would take the
+  // writer's CR into the line.
   if (role == TextRole::Comment && (*byte == LINE_FEED || *byte == CARRIAGE_RETURN)) {
     return "cannot be stored in the comment, which is one line";
   }

@@ -183,6 +183,10 @@ std::string_view ListTextReader::prepare(std::string_view raw, const TextPlace& 
   return buffer;
 }
 
+// A deliberate choice, written down in the manual's NOTES: the comment line
+// ends the headers as the first pair line does. An export's first line is
+// its comment, so every pair of an export is read as a pair, even one whose
+// word looks like a "#name:value" header.
 void ListTextReader::readPreambleLine() {
   if (isCommentLine(line_)) {
     readComment(line_, line_.size() > 1 ? 2 : 1, here());
