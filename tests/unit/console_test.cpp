@@ -187,6 +187,31 @@ TEST_F(ConsoleTest, BellByteRingsTheBellAndDrawsNothing) {
   EXPECT_EQ(platform.sounds()[0].kind, SoundEvent::Kind::Bell);
 }
 
+TEST_F(ConsoleTest, DrawGlyphShowsControlBytesAsGlyphsWithoutTheirMeanings) {
+  console.moveCursor(3, 5);
+  const std::string bytes = "\x07\x09\x0a\x0b\x0c\x0d\x1c\x1d\x1e\x1f";
+  for (char byte : bytes) console.drawGlyph(static_cast<std::uint8_t>(byte));
+  EXPECT_EQ(console.screen().rowBytes(3).substr(4, bytes.size()), bytes);
+  EXPECT_EQ(cursor(), std::make_pair(3, 5 + static_cast<int>(bytes.size())));
+  EXPECT_TRUE(platform.sounds().empty()) << "the bell byte is only a glyph here";
+}
+
+TEST_F(ConsoleTest, CursorLookAndLabelLineReachTheShownScreen) {
+  console.setCursorLook(CursorLook::HalfBlock);
+  console.toggleLabelLine();
+  console.clearScreen();
+  console.present();
+  ASSERT_TRUE(platform.lastFrame().has_value());
+  EXPECT_EQ(platform.lastFrame()->cursorLook(), CursorLook::HalfBlock);
+  EXPECT_TRUE(platform.lastFrame()->labelLine());
+  EXPECT_EQ(platform.lastFrame()->rowText(25).substr(0, 2), "1 ");
+  console.toggleLabelLine();
+  console.clearScreen();
+  console.present();
+  EXPECT_FALSE(platform.lastFrame()->labelLine());
+  EXPECT_EQ(platform.lastFrame()->rowText(25), "");
+}
+
 TEST_F(ConsoleTest, ClearScreenBlanksAllRowsAndHomesTheCursor) {
   console.moveCursor(25, 1);
   console.writeText("status", false);
