@@ -22,6 +22,7 @@
 #include "lists/previous_version.h"
 #include "lists/temporary_file.h"
 #include "support/scratch_directory.h"
+#include "support/without_root.h"
 
 namespace lexibox {
 namespace {
@@ -407,7 +408,7 @@ TEST_F(ListFileTest, SaveOverADirectoryFailsAndLeavesNothingBehind) {
 }
 
 TEST_F(ListFileTest, SaveIntoAReadOnlyDirectoryKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+  if (testing::rerunWithoutRoot()) return;
   std::filesystem::create_directory("locked");
   ScratchDirectory::writeFile("locked/verbs.vcb", EXAMPLE_BYTES);
   ASSERT_EQ(::chmod("locked", 0555), 0);
@@ -420,7 +421,7 @@ TEST_F(ListFileTest, SaveIntoAReadOnlyDirectoryKeepsTheOldFile) {
 }
 
 TEST_F(ListFileTest, ReadOnlyFileIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only files";
+  if (testing::rerunWithoutRoot()) return;
   ScratchDirectory::writeFile("verbs.vcb", EXAMPLE_BYTES);
   ASSERT_EQ(::chmod("verbs.vcb", 0444), 0);
   EXPECT_THROW(saveList("verbs.vcb", bigList(2, 10)), FileError);
