@@ -22,13 +22,26 @@ std::chrono::nanoseconds cpuTimeOf(pid_t pid) {
   return std::chrono::nanoseconds(total);
 }
 
-long peakResidentKibOf(pid_t pid) {
+namespace {
+
+// A kibibyte figure of /proc/PID/status, named by `field` (with its colon).
+long statusKib(pid_t pid, const std::string& field) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
   }
   return -1;
+}
+
+}  // namespace
+
+long peakResidentKibOf(pid_t pid) {
+  return statusKib(pid, "VmHWM:");
+}
+
+long residentKibOf(pid_t pid) {
+  return statusKib(pid, "VmRSS:");
 }
 
 }  // namespace lexibox::bench

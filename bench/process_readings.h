@@ -13,4 +13,7 @@ std::chrono::nanoseconds cpuTimeOf(pid_t pid);
 // Peak resident set of process `pid` so far (VmHWM), in kibibytes; -1 when unknown.
 long peakResidentKibOf(pid_t pid);
 
+// Resident set of process `pid` now (VmRSS), in kibibytes; -1 when unknown.
+long residentKibOf(pid_t pid);
+
 }  // namespace lexibox::bench

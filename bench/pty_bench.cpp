@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -40,6 +41,7 @@ struct Options {
   int idleWindows = 5;     // windows per idle state
   int quizWords = 500;     // words of the scripted quiz run
   int quizRuns = 3;
+  int pasteSeconds = 60;  // length of the paste flood into a field
 };
 
 constexpr char32_t BLOCK_GLYPH = U'\u2591';  // the field editor's flickering block
@@ -466,6 +468,47 @@ void measureQuizRun(const Options& options, ResultTable& table) {
   }
 }
 
+// --- memory under a paste flood ------------------------------------------------
+
+constexpr int PASTE_SAMPLE_SECONDS = 5;
+
+// Pastes Backspace into the first word field for the whole flood, as fast as
+// the terminal takes it, and samples the resident memory every few seconds.
+// Each Backspace clicks, so the field takes about 190 a second: the rest
+// piles up wherever the program lets it.
+void measurePasteFlood(const Options& options, ResultTable& table) {
+  TempDirectory directory;
+  LexiboxDialogue dialogue(options.binary, directory.path());
+  dialogue.waitMenu();
+  e2e::PtySession& session = dialogue.session();
+  session.type("c\r");
+  waitFor(
+      session, "the first word field", [&] { return screenContains(session, "Word:"); },
+      LexiboxDialogue::STEP);
+  const std::string paste(4096, '\x7f');
+  std::vector<double> samples{static_cast<double>(residentKibOf(session.pid())) / 1024};
+  std::size_t sent = 0;
+  const auto start = SteadyClock::now();
+  for (int second = PASTE_SAMPLE_SECONDS; second <= options.pasteSeconds;
+       second += PASTE_SAMPLE_SECONDS) {
+    const auto sampleAt = start + std::chrono::seconds(second);
+    while (SteadyClock::now() < sampleAt) {
+      sent += session.typeWhatFits(paste);
+      keepReading(session, milliseconds(2));
+    }
+    samples.push_back(static_cast<double>(residentKibOf(session.pid())) / 1024);
+  }
+  const auto [lowest, highest] = std::minmax_element(samples.begin(), samples.end());
+  std::string readings;
+  for (double sample : samples)
+    readings += (readings.empty() ? "" : ", ") + withUnit(sample, 1, "");
+  table.add({"resident memory during a " + std::to_string(options.pasteSeconds) +
+                 " s Backspace paste into a word field, every " +
+                 std::to_string(PASTE_SAMPLE_SECONDS) + " s (MiB)",
+             readings + " (" + std::to_string(sent / 1000) + " kB pasted)", "",
+             "flat: ≤ 0.5 MiB growth", verdictAtMost(*highest - *lowest, 0.5)});
+}
+
 // --- main ---------------------------------------------------------------------
 
 Options parseOptions(int argc, char** argv) {
@@ -479,6 +522,7 @@ Options parseOptions(int argc, char** argv) {
       options.idleWindows = 1;
       options.quizWords = 30;
       options.quizRuns = 1;
+      options.pasteSeconds = 10;
     } else if (argument == "--binary" && i + 1 < argc) {
       options.binary = argv[++i];
     } else if (argument == "--baseline" && i + 1 < argc) {
@@ -515,6 +559,7 @@ int main(int argc, char** argv) {
     measure("memory with a maximal list", table, measureMaximalListMemory, options);
     measure("whole quiz run", table, measureQuizRun, options);
     measure("exit with a hanging sound device", table, measureStalledExit, options);
+    measure("memory under a paste flood", table, measurePasteFlood, options);
     table.printRows(std::cout);
     return table.anyFailed() ? 1 : 0;
   } catch (const std::exception& failure) {

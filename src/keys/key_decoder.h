@@ -53,6 +53,8 @@ class KeyDecoder {
 
   // Whether a decoded key is ready.
   bool hasKey() const { return !keys_.empty(); }
+  // How many decoded keys are ready.
+  std::size_t readyKeys() const { return keys_.size(); }
 
   // Whether bytes are held back, waiting for the rest of a sequence.
   bool waiting() const { return !pending_.empty(); }

@@ -29,6 +29,8 @@ using std::chrono::milliseconds;
 
 constexpr int INPUT_FD = STDIN_FILENO;
 constexpr const char* FALLBACK_TERM = "xterm";
+// Decoded keys that the program holds at most before it stops reading input.
+constexpr std::size_t MOST_PENDING_KEYS = 4096;
 
 // DECSCUSR shapes.
 constexpr int SHAPE_BLOCK = 2;
@@ -305,6 +307,7 @@ void CursesTerminal::followTerminalSize() {
 std::optional<Key> CursesTerminal::pollKey() {
   readInput(milliseconds::zero());
   settle();
+  if (!keyReady()) return std::nullopt;
   return decoder_.nextKey();
 }
 
@@ -312,13 +315,13 @@ bool CursesTerminal::waitForKey(milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     settle();
-    if (decoder_.hasKey()) return true;
+    if (keyReady()) return true;
     const auto now = std::chrono::steady_clock::now();
     auto wait = std::max(milliseconds::zero(), std::chrono::ceil<milliseconds>(deadline - now));
     if (decoder_.waiting()) wait = std::min(wait, escapeTimeLeft());
     readInput(wait);
     settle();
-    if (decoder_.hasKey()) return true;
+    if (keyReady()) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
   }
 }
@@ -326,9 +329,16 @@ bool CursesTerminal::waitForKey(milliseconds timeout) {
 Key CursesTerminal::readKey() {
   for (;;) {
     settle();
-    if (const auto key = decoder_.nextKey()) return *key;
+    if (keyReady()) return *decoder_.nextKey();
     readInput(decoder_.waiting() ? escapeTimeLeft() : milliseconds(-1));
   }
+}
+
+// While the terminal is too small, the notice hides the screen: keys typed
+// then wait, in order, until the screen shows again, so that nothing is
+// acted on unseen and nothing is lost.
+bool CursesTerminal::keyReady() const {
+  return decoder_.hasKey() && showsTheScreen(TerminalSize{LINES, COLS});
 }
 
 void CursesTerminal::discardPendingKeys() {
@@ -347,7 +357,13 @@ void CursesTerminal::ringBell() {
 // Waits up to `timeout` (negative: for ever) for input or a resize, and takes
 // whatever arrived.
 void CursesTerminal::readInput(milliseconds timeout) {
-  std::array<pollfd, 2> fds{{{INPUT_FD, POLLIN, 0}, {resize_.fd(), POLLIN, 0}}};
+  // Input is read only while the keys not yet taken stay below their bound;
+  // beyond it they wait in the terminal's own buffer, which holds the
+  // writer back, so that a paste of any length keeps memory flat and the
+  // program drops nothing itself. Bytes that waited there lose their timing:
+  // an Esc and the key after it may then arrive as one Alt key.
+  const bool takeInput = decoder_.readyKeys() < MOST_PENDING_KEYS;
+  std::array<pollfd, 2> fds{{{takeInput ? INPUT_FD : -1, POLLIN, 0}, {resize_.fd(), POLLIN, 0}}};
   if (poll(fds.data(), fds.size(), toPollTimeout(timeout)) < 0) {
     if (errno == EINTR) return;
     throw std::system_error(errno, std::generic_category(), "waiting for a key");

@@ -72,6 +72,7 @@ class CursesTerminal : public Terminal {
   void apply(const RenderPlan& plan);
   void sendCursorShape(CursorShape shape);
   void followTerminalSize();
+  bool keyReady() const;
   void readInput(std::chrono::milliseconds timeout);
   void readBytes();
   void settle();

@@ -10,7 +10,7 @@ constexpr int MIN_ROWS = Screen::ROWS - 1;  // row 25 only carries the label lin
 constexpr int MIN_COLUMNS = Screen::COLUMNS;
 
 bool tooSmall(TerminalSize size) {
-  return size.rows < MIN_ROWS || size.columns < MIN_COLUMNS;
+  return !showsTheScreen(size);
 }
 
 // A line centred on `row`, cut to the terminal's width; none below its last row.
@@ -64,6 +64,10 @@ std::optional<CursorShape> shapeFor(CursorLook look) {
 }
 
 }  // namespace
+
+bool showsTheScreen(TerminalSize size) {
+  return size.rows >= MIN_ROWS && size.columns >= MIN_COLUMNS;
+}
 
 RenderPlan planRender(const ShownFrame& shown, const std::optional<Screen>& next, TerminalSize size,
                       TerminalCapabilities capabilities) {

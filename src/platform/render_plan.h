@@ -72,6 +72,9 @@ struct RenderPlan {
 inline constexpr const char* SMALL_TERMINAL_NOTICE =
     "Please enlarge the terminal to at least 80x24";
 
+// Whether a terminal of `size` shows the screen; a smaller one shows the notice.
+bool showsTheScreen(TerminalSize size);
+
 // Plans how to turn the terminal from `shown` into `next` (none: nothing was
 // presented yet). The screen stands at the top left; a terminal of 24 rows
 // shows rows 1 to 24 (row 25 only carries the label line); a smaller one, or

@@ -230,6 +230,11 @@ void PtySession::writeToTerminal(std::string_view bytes) {
   }
 }
 
+std::size_t PtySession::typeWhatFits(std::string_view bytes) {
+  const ssize_t written = ::write(master_, bytes.data(), bytes.size());
+  return written > 0 ? static_cast<std::size_t>(written) : 0;
+}
+
 bool PtySession::pump(milliseconds timeout) {
   bool received = false;
   pollfd ready{master_, POLLIN, 0};
@@ -366,6 +371,12 @@ termios PtySession::currentModes() const {
   termios modes{};
   tcgetattr(slave_, &modes);
   return modes;
+}
+
+std::size_t PtySession::unreadInput() const {
+  int count = 0;
+  if (ioctl(slave_, FIONREAD, &count) != 0) return 0;
+  return static_cast<std::size_t>(count);
 }
 
 void PtySession::writeFile(const std::string& name, std::string_view bytes) const {

@@ -58,6 +58,9 @@ class PtySession {
   // Sends the xterm sequence of `key`; after a lone Esc it waits long enough
   // for the program to take it as Esc and not as the start of a sequence.
   void press(KeyName key);
+  // Sends as many of `bytes` as the terminal takes at once, without waiting;
+  // returns how many it took.
+  std::size_t typeWhatFits(std::string_view bytes);
   // Types each step in order.
   void perform(const std::vector<Input>& steps);
   // Types a key script (see support/key_script.h) with the bytes an xterm
@@ -112,6 +115,8 @@ class PtySession {
   // The terminal modes before the child started, and as they are now.
   const termios& modesAtStart() const { return modesAtStart_; }
   termios currentModes() const;
+  // Bytes typed that the child has not read yet (still in the terminal's buffer).
+  std::size_t unreadInput() const;
 
   const std::filesystem::path& directory() const { return directory_; }
   // Writes `bytes` exactly into the file `name` of the session's directory.
