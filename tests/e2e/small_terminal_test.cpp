@@ -29,7 +29,7 @@ testing::AssertionResult shrinkTo(PtySession& session, int columns) {
 // Types `keys` and waits until the program has read them all from the terminal.
 testing::AssertionResult typeAndWaitForTheRead(PtySession& session, const std::string& keys) {
   session.type(keys);
-  return session.waitUntil("the keys read", [&] { return session.unreadInput() == 0; });
+  return session.waitForInputTaken();
 }
 
 TEST(SmallTerminalTest, KeysTypedUnderTheNoticeWaitForTheScreen) {

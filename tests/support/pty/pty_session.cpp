@@ -373,12 +373,6 @@ termios PtySession::currentModes() const {
   return modes;
 }
 
-std::size_t PtySession::unreadInput() const {
-  int count = 0;
-  if (ioctl(slave_, FIONREAD, &count) != 0) return 0;
-  return static_cast<std::size_t>(count);
-}
-
 void PtySession::writeFile(const std::string& name, std::string_view bytes) const {
   std::ofstream file(directory_ / name, std::ios::binary | std::ios::trunc);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

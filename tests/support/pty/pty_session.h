@@ -115,8 +115,6 @@ class PtySession {
   // The terminal modes before the child started, and as they are now.
   const termios& modesAtStart() const { return modesAtStart_; }
   termios currentModes() const;
-  // Bytes typed that the child has not read yet (still in the terminal's buffer).
-  std::size_t unreadInput() const;
 
   const std::filesystem::path& directory() const { return directory_; }
   // Writes `bytes` exactly into the file `name` of the session's directory.
