@@ -12,7 +12,8 @@ constexpr std::string_view COMMENT_OPTION = "--comment";
 constexpr std::string_view HELP_TEXT =
     "Usage: lexibox\n"
     "       lexibox export LIST [OUTPUT]\n"
-    "       lexibox import [--tsv | --csv] [--substitute] [--comment TEXT] INPUT NAME\n"
+    "       lexibox import [--tsv | --csv] [--substitute] [--comment TEXT]\n"
+    "                      INPUT NAME\n"
     "       lexibox --help | --version\n"
     "\n"
     "Without arguments, lexibox runs the vocabulary trainer on the terminal.\n"
