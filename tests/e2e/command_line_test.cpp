@@ -418,11 +418,14 @@ TEST_F(CommandLineTest, FailedImportLeavesAnExistingListByteIdentical) {
   EXPECT_EQ(entries(), (std::set<std::string>{"in.txt", "mots.vcb"}));
 }
 
-TEST_F(CommandLineTest, ImportReplacesAnExistingList) {
-  write("mots.vcb", "Old list\r\n\"chat\",\"cat\"\r\n");
+// The import saves as the program does: the list it replaces is kept beside it.
+TEST_F(CommandLineTest, ImportReplacesAnExistingListAndKeepsTheOldOne) {
+  const std::string old = "Old list\r\n\"chat\",\"cat\"\r\n";
+  write("mots.vcb", old);
   write("in.txt", "# New\nchien\tdog\n");
   EXPECT_EQ(lexibox({"import", "in.txt", "mots"}).exitCode(), 0);
   EXPECT_EQ(read("mots.vcb"), "New\r\n\"chien\",\"dog\"\r\n");
+  EXPECT_EQ(read("mots.vcb~"), old);
 }
 
 TEST_F(CommandLineTest, ListNamesFollowTheProgramsRules) {
