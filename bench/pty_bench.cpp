@@ -1,6 +1,7 @@
 // What a user feels of the real program, measured in a pseudo-terminal beside
 // the programs a user would compare it with: start-up, idle cost, key echo,
-// peak memory and a whole quiz run. Prints markdown table rows.
+// peak memory, a whole quiz run and memory under a paste flood. Prints
+// markdown table rows.
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +43,7 @@ struct Options {
   int quizWords = 500;     // words of the scripted quiz run
   int quizRuns = 3;
   int pasteSeconds = 60;  // length of the paste flood into a field
+  std::string only;       // when set, only the measurements whose name holds it
 };
 
 constexpr char32_t BLOCK_GLYPH = U'\u2591';  // the field editor's flickering block
@@ -486,7 +488,8 @@ void measurePasteFlood(const Options& options, ResultTable& table) {
       session, "the first word field", [&] { return screenContains(session, "Word:"); },
       LexiboxDialogue::STEP);
   const std::string paste(4096, '\x7f');
-  std::vector<double> samples{static_cast<double>(residentKibOf(session.pid())) / 1024};
+  const double before = static_cast<double>(residentKibOf(session.pid())) / 1024;
+  std::vector<double> samples;
   std::size_t sent = 0;
   const auto start = SteadyClock::now();
   for (int second = PASTE_SAMPLE_SECONDS; second <= options.pasteSeconds;
@@ -498,15 +501,18 @@ void measurePasteFlood(const Options& options, ResultTable& table) {
     }
     samples.push_back(static_cast<double>(residentKibOf(session.pid())) / 1024);
   }
+  // The first click opens the sound device, so memory is flat from the
+  // first sample of the flood on, not from the figure before it.
   const auto [lowest, highest] = std::minmax_element(samples.begin(), samples.end());
   std::string readings;
   for (double sample : samples)
     readings += (readings.empty() ? "" : ", ") + withUnit(sample, 1, "");
   table.add({"resident memory during a " + std::to_string(options.pasteSeconds) +
                  " s Backspace paste into a word field, every " +
-                 std::to_string(PASTE_SAMPLE_SECONDS) + " s (MiB)",
-             readings + " (" + std::to_string(sent / 1000) + " kB pasted)", "",
-             "flat: ≤ 0.5 MiB growth", verdictAtMost(*highest - *lowest, 0.5)});
+                 std::to_string(PASTE_SAMPLE_SECONDS) + " s",
+             readings + " MiB (" + std::to_string(sent / 1000) + " kB taken by the terminal)",
+             "before the paste: " + withUnit(before, 1, "MiB"), "flat: ≤ 0.5 MiB growth",
+             verdictAtMost(*highest - *lowest, 0.5)});
 }
 
 // --- main ---------------------------------------------------------------------
@@ -525,6 +531,8 @@ Options parseOptions(int argc, char** argv) {
       options.pasteSeconds = 10;
     } else if (argument == "--binary" && i + 1 < argc) {
       options.binary = argv[++i];
+    } else if (argument == "--only" && i + 1 < argc) {
+      options.only = argv[++i];
     } else if (argument == "--baseline" && i + 1 < argc) {
       options.baseline = fs::absolute(argv[++i]).string();
     } else {
@@ -537,6 +545,7 @@ Options parseOptions(int argc, char** argv) {
 
 void measure(const std::string& name, ResultTable& table,
              void (*step)(const Options&, ResultTable&), const Options& options) {
+  if (name.find(options.only) == std::string::npos) return;
   std::cerr << "pty_bench: " << name << "\n";
   try {
     step(options, table);
