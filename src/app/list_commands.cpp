@@ -94,7 +94,7 @@ std::optional<std::string> readInput(const std::string& input, std::string& erro
 // program could not use it. A ".vcb" the user wrote is taken as the suffix.
 std::optional<std::string> listName(std::string name, std::string& error) {
   if (name.ends_with(LIST_FILE_SUFFIX)) name.resize(name.size() - LIST_FILE_SUFFIX.size());
-  const std::optional<std::string> bytes = utf8AsCp437(name);
+  std::optional<std::string> bytes = utf8AsCp437(name);  // not const: returned by moving
   if (!bytes) {
     error = "holds a character that code page 437 lacks";
   } else if (bytes->empty()) {

@@ -51,7 +51,11 @@ void fixLocale() {
 // A string capability of the loaded terminal description, or nothing.
 const char* capability(const char* name) {
   const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return nullptr;
+  // (char*)-1 is how curses says "not a string capability".
+  if (value == nullptr ||
+      value == reinterpret_cast<const char*>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+    return nullptr;
+  }
   return value;
 }
 

@@ -129,7 +129,9 @@ struct FaultCase {
   int signal;          // the signal the fault raises
 };
 
-void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
+void PrintTo(const FaultCase& fault, std::ostream* out) {
+  *out << fault.name;
+}
 
 class FaultTest : public testing::TestWithParam<FaultCase> {};
 
