@@ -5,8 +5,10 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "support/pty/menu_screen.h"
 #include "support/pty/pty_session.h"
@@ -60,6 +62,35 @@ TEST(SmallTerminalTest, WaitingKeysAreTakenInOrderOnceTheScreenShows) {
   EXPECT_TRUE(session.waitForRow(6, "Word: xyw"));
   EXPECT_TRUE(session.waitForRow(7, "Definition: mot"));
   EXPECT_TRUE(session.waitForRow(9, "Vocab word 2  --Press Return on a blank line to stop."));
+}
+
+// Under the notice the program takes no key, so a paste piles up far beyond
+// the bound of keys the program holds; the rest waits in the terminal, which
+// then refuses more. Once the screen shows, every key of it is taken: the
+// bound drops nothing.
+TEST(SmallTerminalTest, APastePastTheBoundIsTakenWholeOnceTheScreenShows) {
+  PtySession session;
+  ASSERT_TRUE(waitForMenu(session));
+  ASSERT_TRUE(shrinkTo(session, 60));
+  constexpr std::size_t PASTE = 400'000;
+  const std::string piece(4096, 'a');
+  std::size_t written = 0;
+  ASSERT_TRUE(session.waitUntil("the terminal to refuse the paste, or all of it taken", [&] {
+    const std::size_t taken = session.typeWhatFits(
+        std::string_view(piece).substr(0, std::min(piece.size(), PASTE - written)));
+    written += taken;
+    const bool terminalFull = taken == 0 && session.unreadInput() >= 4000;
+    return written == PASTE || terminalFull;
+  }));
+  ASSERT_GT(written, 4096u * 4) << "a paste well past the bound";
+  EXPECT_TRUE(session.running());
+
+  // The menu's line takes 255 of the keys; each one after that beeps.
+  session.resize(25, 80);
+  EXPECT_TRUE(session.waitUntil("every waiting key taken", [&] {
+    return session.terminal().bellCount() == static_cast<int>(written) - 255;
+  }));
+  EXPECT_TRUE(session.waitForRow(10, promptRow(std::string(64, 'a'))));
 }
 
 class SignalUnderTheNoticeTest : public testing::TestWithParam<int> {};
