@@ -117,9 +117,11 @@ TEST_F(PromptTest, TheLineHoldsAtMost255Characters) {
   session().type("n");
   EXPECT_TRUE(session().waitUntil("a beep for the 256th character",
                                   [&] { return session().terminal().bellCount() > bellsBefore; }));
-  session().settle();
-  EXPECT_EQ(session().rowText(13), std::string(31, 'm'));
-  EXPECT_EQ(session().terminal().cursor(), (CursorPosition{13, 32}));
+  // Backspace, typed after the refused key, takes the last 'm' only if the
+  // 'n' was not added: waiting for its effect needs no pause.
+  session().typeKeys("<BS>");
+  EXPECT_TRUE(session().waitForRow(13, std::string(30, 'm')));
+  EXPECT_TRUE(session().waitForCursor(13, 31));
 }
 
 TEST_F(PromptTest, AccentedLettersAndFunctionKeysAtThePrompt) {
