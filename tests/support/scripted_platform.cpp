@@ -118,6 +118,7 @@ void ScriptedPlatform::discardPendingKeys() {
 
 void ScriptedPlatform::ringBell() {
   sounds_.push_back({SoundEvent::Kind::Bell, now_, 0, {}});
+  if (recordFrames_) framesAtSounds_.push_back(lastFrame_.value_or(Screen{}));
 }
 
 void ScriptedPlatform::sleepFor(std::chrono::nanoseconds duration) {
@@ -140,6 +141,7 @@ TimeOfDay ScriptedPlatform::timeOfDay() {
 
 void ScriptedPlatform::play(int hertz, std::chrono::nanoseconds duration) {
   sounds_.push_back({SoundEvent::Kind::Tone, now_, hertz, duration});
+  if (recordFrames_) framesAtSounds_.push_back(lastFrame_.value_or(Screen{}));
 }
 
 }  // namespace lexibox

@@ -70,6 +70,8 @@ class ScriptedPlatform : public Terminal, public Clock, public Speaker {
   // While recording: the frame on show when each key of the script was taken,
   // in the order of the script (the same index whatever the program presents).
   const std::vector<Screen>& framesAtKeys() const { return framesAtKeys_; }
+  // While recording: the frame on show when each sound of sounds() began.
+  const std::vector<Screen>& framesAtSounds() const { return framesAtSounds_; }
   int discardCount() const { return discardCount_; }
 
   // Terminal
@@ -113,6 +115,7 @@ class ScriptedPlatform : public Terminal, public Clock, public Speaker {
   bool recordFrames_ = false;
   std::vector<Screen> frames_;
   std::vector<Screen> framesAtKeys_;
+  std::vector<Screen> framesAtSounds_;
   int discardCount_ = 0;
 };
 

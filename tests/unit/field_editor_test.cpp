@@ -253,13 +253,14 @@ TEST_F(FieldEditorTest, BackspaceClicksBeforeTheRedrawOtherKeysAfterTheEcho) {
   for (std::size_t i = 1; i < tones.size(); ++i) {
     EXPECT_EQ(tones[i].at, tones[i - 1].at + tones[i - 1].duration);
   }
-  const auto& frames = platform.frames();
-  ASSERT_EQ(frames.size(), 3u);
-  EXPECT_EQ(frames[0].rowText(5), "Word: ab");  // b echoed before its click
-  EXPECT_EQ(frames[1].rowText(5), "Word: ab");  // Backspace clicks before the redraw
-  EXPECT_EQ(frames[2].rowText(5), "Word: a");   // Enter echoed before its click
-  EXPECT_EQ(frames[2].row(), 6);
-  EXPECT_EQ(frames[2].column(), 1);
+  // What the terminal showed as each click of a, b, Backspace, Enter began.
+  const auto& shown = platform.framesAtSounds();
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[1].rowText(5), "Word: ab");  // b echoed before its click
+  EXPECT_EQ(shown[2].rowText(5), "Word: ab");  // Backspace clicks before the redraw
+  EXPECT_EQ(shown[3].rowText(5), "Word: a");   // Enter echoed before its click
+  EXPECT_EQ(shown[3].row(), 6);
+  EXPECT_EQ(shown[3].column(), 1);
 }
 
 TEST_F(FieldEditorTest, KeysTypedWhileTheBlockBlinksClickAtOnce) {
