@@ -89,10 +89,10 @@ TEST_F(PromptTest, HomeAndCtrlLeftWorkInEveryFormTerminalsSendThem) {
 }
 
 TEST_F(PromptTest, InsertModeEndsWithTheLine) {
-  session().perform({KeyName::Insert, "zz"});
+  session().typeKeys("<Ins>zz");
   ASSERT_TRUE(session().waitForRow(10, promptRow("zz")));
   EXPECT_EQ(session().terminal().cursorShape(), CursorShape::Block);
-  session().press(KeyName::Enter);
+  session().typeKeys("<Enter>");
   ASSERT_TRUE(waitForMenu(session()));
   EXPECT_TRUE(session().waitUntil("an underline cursor again", [&] {
     return session().terminal().cursorShape() == CursorShape::Underline;
@@ -105,7 +105,7 @@ TEST_F(PromptTest, ALongLineRunsOnToTheNextRow) {
   ASSERT_TRUE(session().waitForCursor(11, 7));
   EXPECT_EQ(session().rowText(10), promptRow(text.substr(0, 64)));
   EXPECT_EQ(session().rowText(11), text.substr(64));
-  session().press(KeyName::Home);
+  session().typeKeys("<Home>");
   ASSERT_TRUE(session().waitForCursor(10, 17));
 }
 
@@ -126,7 +126,7 @@ TEST_F(PromptTest, TheLineHoldsAtMost255Characters) {
 
 TEST_F(PromptTest, AccentedLettersAndFunctionKeysAtThePrompt) {
   // é typed as UTF-8 is a character of the line; F1 at a prompt is not.
-  session().perform({"caf\xc3\xa9", KeyName::F1, "!"});
+  session().typeKeys("caf\xc3\xa9<F1>!");
   ASSERT_TRUE(session().waitForRow(10, promptRow("caf\xc3\xa9!")));
   EXPECT_EQ(session().terminal().cell(10, 20), U'\u00e9');
 }
