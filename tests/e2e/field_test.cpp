@@ -7,19 +7,11 @@
 #include "support/field_editing_cases.h"
 #include "support/pty/menu_screen.h"
 #include "support/pty/pty_session.h"
-#include "text/cp437.h"
 
 namespace lexibox::e2e {
 namespace {
 
 constexpr int WORD_ROW = 6;
-
-// The cp437 bytes of a text as the terminal shows them, in UTF-8.
-std::string shownAs(const std::string& text) {
-  std::string shown;
-  for (char byte : text) appendUtf8(shown, cp437ToUnicode(static_cast<std::uint8_t>(byte)));
-  return shown;
-}
 
 TEST(FieldTest, FieldEditingCasesAgreeInTheTerminal) {
   for (const FieldEditingCase& check : fieldEditingCases()) {
@@ -38,7 +30,7 @@ TEST(FieldTest, FieldEditingCasesAgreeInTheTerminal) {
       return session.rowText(WORD_ROW + 1 + (check.below.empty() ? 0 : 1))
                  .rfind("Definition:", 0) == 0;
     }));
-    EXPECT_EQ(session.rowText(WORD_ROW), "Word: " + shownAs(check.shown));
+    EXPECT_EQ(session.rowText(WORD_ROW), "Word: " + cp437AsShown(check.shown));
     EXPECT_EQ(session.terminal().bellCount() - bellsBefore, check.bells);
   }
 }

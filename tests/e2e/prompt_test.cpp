@@ -7,7 +7,6 @@
 #include "support/line_editing_cases.h"
 #include "support/pty/menu_screen.h"
 #include "support/pty/pty_session.h"
-#include "text/cp437.h"
 
 namespace lexibox::e2e {
 namespace {
@@ -28,13 +27,6 @@ class PromptTest : public testing::Test {
   std::unique_ptr<PtySession> session_;
 };
 
-// The cp437 bytes of a line as the terminal shows them, in UTF-8.
-std::string shownAs(const std::string& line) {
-  std::string text;
-  for (char byte : line) appendUtf8(text, cp437ToUnicode(static_cast<std::uint8_t>(byte)));
-  return text;
-}
-
 // The cases marked for the terminal, typed at the menu's prompt of one running
 // program with the bytes an xterm sends: the real decoder and backend must
 // agree with the scripted platform. Ctrl+U empties the line between cases and
@@ -47,7 +39,7 @@ TEST_F(PromptTest, LineEditingCasesAgreeInTheTerminal) {
     SCOPED_TRACE(check.name);
     const int bellsBefore = session().terminal().bellCount();
     session().typeKeys(check.keys);
-    EXPECT_TRUE(session().waitForRow(PROMPT_ROW, promptRow(shownAs(check.line))));
+    EXPECT_TRUE(session().waitForRow(PROMPT_ROW, promptRow(cp437AsShown(check.line))));
     EXPECT_TRUE(session().waitForCursor(PROMPT_ROW, promptColumn + static_cast<int>(check.cursor)));
     const CursorShape shape = check.insert ? CursorShape::Block : CursorShape::Underline;
     EXPECT_TRUE(session().waitUntil("the cursor's shape",

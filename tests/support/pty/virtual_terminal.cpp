@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "text/cp437.h"
+
 namespace lexibox::e2e {
 namespace {
 
@@ -142,6 +144,12 @@ int VirtualTerminal::onBell(void* self) {
 
 void VirtualTerminal::onOutput(const char* bytes, std::size_t length, void* self) {
   static_cast<VirtualTerminal*>(self)->replies_(std::string_view(bytes, length));
+}
+
+std::string cp437AsShown(std::string_view bytes) {
+  std::string shown;
+  for (char byte : bytes) appendUtf8(shown, cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+  return shown;
 }
 
 }  // namespace lexibox::e2e

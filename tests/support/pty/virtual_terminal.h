@@ -67,4 +67,7 @@ class VirtualTerminal {
 // Appends the UTF-8 encoding of `codePoint` to `out`.
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// Code-page-437 bytes as the terminal shows them, in UTF-8.
+std::string cp437AsShown(std::string_view bytes);
+
 }  // namespace lexibox::e2e
