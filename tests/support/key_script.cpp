@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "support/key_script.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <ostream>
@@ -109,8 +110,11 @@ std::optional<ScriptKey> namedCursorOrFunctionKey(std::string_view name) {
                                                           : key.scan;
     return ScriptKey{Key::scan(scan), cursorKeyBytes(key, modifier)};
   }
-  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
-    const int number = std::stoi(std::string(name.substr(1)));
+  const std::string_view digits = name.substr(std::min<std::size_t>(1, name.size()));
+  const bool numbered = !digits.empty() && digits.size() <= 2 &&
+                        digits.find_first_not_of("0123456789") == std::string_view::npos;
+  if (name.starts_with('F') && numbered) {
+    const int number = std::stoi(std::string(digits));
     if (number >= 1 && number <= 12) {
       return ScriptKey{Key::scan(functionKeyScan(number, modifier)),
                        functionKeyBytes(number, modifier)};

@@ -66,8 +66,8 @@ TEST(KeyScript, ReadsTextAndNamedKeys) {
 
 TEST(KeyScript, RefusesWhatItCannotRead) {
   for (const char* script :
-       {"a<Hme>", "<", "ab<Home", "<F13>", "<C-1>", "<M-;>", "\xff", "\xe2\x82",
-        "\xe2\x82\xac" /* the euro sign: not in code page 437 */}) {
+       {"a<Hme>", "<", "ab<Home", "<F13>", "<F1x>", "<F>", "<F01x>", "<C-1>", "<M-;>", "\xff",
+        "\xe2\x82", "\xe2\x82\xac" /* the euro sign: not in code page 437 */}) {
     EXPECT_THROW(parseKeyScript(script), std::invalid_argument) << script;
   }
 }
