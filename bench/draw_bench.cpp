@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the quiz's random draw behaves as the pool of words still to ask shrinks:
 // every slot of a whole quiz drawn in-process over a scripted clock, counting the
 // rejected attempts per slot and the time a user would wait for the draw.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lexibox_dialogue.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving and loading list files, and their export and import as UTF-8 text,
 // beside reading the same file once with plain buffered stdio. Each benchmark reports its bytes per
 // second and "vs_plain_read", its time per iteration divided by the plain read's. A save flushes to

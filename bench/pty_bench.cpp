@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a user feels of the real program, measured in a pseudo-terminal beside
 // the programs a user would compare it with: start-up, idle cost, key echo,
 // peak memory, a whole quiz run and memory under a paste flood. Prints

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "actions/create_quiz.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "actions/list_listing.h"
 
 #include <algorithm>

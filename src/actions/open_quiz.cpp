@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "actions/open_quiz.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/accent_keys.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/item_parser.h"
 
 #include "text/control_bytes.h"

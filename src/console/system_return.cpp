@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/system_return.h"
 
 #include "console/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "keys/builtin_key_sequences.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "keys/key_decoder.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "keys/key_sequence_table.h"
 
 namespace lexibox {

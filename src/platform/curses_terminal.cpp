@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/curses_terminal.h"
 
 // The one file that talks to ncurses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/resize_notifier.h"
 
 #include <fcntl.h>

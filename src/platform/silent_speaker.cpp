@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/silent_speaker.h"
 
 namespace lexibox {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quiz/clock_seconds.h"
 
 #include "platform/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quiz/random_generator.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Creating a list in the real program: typing entries with the accent keys
 // and UTF-8, the name and comment dialogue, the file on disk, and the menu.
 #include <stdlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program facing an unkind outside world: saves that cannot be
 // completed, signals while the user types, and a terminal that shrinks under it.
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The harness checked against itself with trivial children, so that a failing
 // test of the program points at the program and not at the harness.
 #include <signal.h>

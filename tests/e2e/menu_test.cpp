@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu of the real program in a real pseudo-terminal.
 #include <signal.h>
 

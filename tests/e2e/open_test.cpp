@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening a list in the real program: the listing and its repeat, the name,
 // the comment preview and the confirmation, failures reported and recovered
 // from, and a failed load that leaves the list in memory whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line editing at the menu's prompt with the keys a real xterm sends.
 #include <cstdint>
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quiz in the real program with the time of day frozen at noon, so that
 // the order of the questions follows from the generator's arithmetic alone.
 #include <cstdint>

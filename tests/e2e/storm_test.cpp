@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Thousands of random keys, sent as the escape sequences and UTF-8 an xterm
 // sends, through the menu, the open and create dialogues and the quiz of the
 // real program. The terminal is larger than the program's 80x25 screen, so

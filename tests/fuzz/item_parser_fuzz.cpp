@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the item parser as a typed line and checks what it
 // gives: an accepted item is a piece of the line taken as it stands, an
 // unquoted item has no comma and no blanks around it, a line without commas

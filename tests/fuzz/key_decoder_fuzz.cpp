@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds the key decoder bytes and silences decoded from the fuzzer's input
 // and checks what must hold whatever the terminal sends: no more keys than
 // bytes, a short silence changes nothing, a long one leaves nothing held,

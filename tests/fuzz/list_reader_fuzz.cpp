@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the list-file reader, whole and in small pieces, and
 // checks what a successful read gives: the limits hold, no byte 0 got in, the
 // comment agrees with the whole-list read, reads through a small buffer agree

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives the screen model with operations decoded from the fuzzer's bytes and
 // checks, after every single operation, both the general invariants (the
 // cursor on the screen, past the end only in column 80, the reported cursor in

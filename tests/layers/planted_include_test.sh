@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The layer check must fail on a wrong-way include and on an include of the
 # test support, and pass again once the include is gone. It runs on a copy of
 # the real src/ so that the real layer table is what is tested.

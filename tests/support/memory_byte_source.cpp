@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/memory_byte_source.h"
 
 #include <algorithm>

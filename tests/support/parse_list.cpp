@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/parse_list.h"
 
 #include "support/memory_byte_source.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading list file bytes held in memory, for tests, fuzz targets and
 // benchmarks: the program itself only reads files.

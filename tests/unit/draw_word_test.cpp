@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quiz/draw_word.h"
 
 #include <gtest/gtest.h>

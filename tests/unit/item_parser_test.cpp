@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/item_parser.h"
 
 #include <gtest/gtest.h>

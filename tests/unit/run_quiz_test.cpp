@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "actions/run_quiz.h"
 
 #include <gtest/gtest.h>

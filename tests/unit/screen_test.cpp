@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text/screen.h"
 
 #include <gtest/gtest.h>

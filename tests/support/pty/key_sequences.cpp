@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/pty/key_sequences.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/pty/menu_screen.h"
 
 namespace lexibox::e2e {

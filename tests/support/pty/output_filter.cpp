@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/pty/output_filter.h"
 
 #include <utility>

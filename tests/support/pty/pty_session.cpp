@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/pty/pty_session.h"
 
 #include <fcntl.h>

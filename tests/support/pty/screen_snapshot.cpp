@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/pty/screen_snapshot.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/pty/virtual_terminal.h"
 
 #include <utility>
