@@ -38,7 +38,9 @@ FieldKey fieldKey(std::optional<Key> key) {
 
 // Whether writing `byte` leaves the cursor in column 79 at most, where the
 // block still fits. A block in column 80 would leave the cursor past the end
-// of the row, so a key that gets there is refused. Line ends always fit.
+// of the row, so a key that gets there is refused (with the bell, like every
+// refused key, so that a letter typed or pasted past the edge is never lost
+// unheard). Line ends always fit.
 bool leavesRoomForBlock(const Screen& screen, std::uint8_t byte) {
   Screen trial = screen;
   trial.writeCharacter(byte);
@@ -88,15 +90,17 @@ void eraseLast(Console& console, std::string& text, int startColumn) {
 }
 
 // Whether the field refuses what was typed: a character that code page 437
-// lacks, which would otherwise vanish without a sound, or a byte that the
-// field's limits keep out of `text`. Enter always ends the field, and
-// Backspace is never typed into it.
-bool refuses(const FieldLimits& limits, const std::string& text, std::optional<Key> pressed,
-             FieldKey key) {
+// lacks, which would otherwise vanish without a sound, a byte that the
+// field's limits keep out of `text`, or a key that would leave no room for
+// the block on the row. Enter always ends the field, and Backspace is never
+// typed into it.
+bool refuses(const Console& console, const FieldLimits& limits, const std::string& text,
+             std::optional<Key> pressed, FieldKey key) {
   if (pressed == Key::foreignCharacter()) return true;
   if (!key || *key == chars::ENTER) return false;
   return text.size() >= limits.maxBytes ||
-         limits.refusedBytes.find(static_cast<char>(*key)) != std::string_view::npos;
+         limits.refusedBytes.find(static_cast<char>(*key)) != std::string_view::npos ||
+         !leavesRoomForBlock(console.screen(), *key);
 }
 
 // A refused key: the bell in place of the echo and the click, and the block
@@ -109,7 +113,6 @@ void refuse(Console& console) {
 // Any key but Backspace: echoes it and clicks, or, for the empty key, only
 // blinks the cursor. True when the key was Enter.
 bool typeKey(Console& console, std::string& text, FieldKey key) {
-  if (key && !leavesRoomForBlock(console.screen(), *key)) key.reset();
   if (key) console.writeCharacter(*key);
   drawCursor(console, !key);
   if (!key) return false;
@@ -129,7 +132,7 @@ void editField(Console& console, std::string& text, int startColumn, FieldLimits
     const FieldKey key = fieldKey(pressed);
     if (key == chars::BACKSPACE) {
       eraseLast(console, text, startColumn);
-    } else if (refuses(limits, text, pressed, key)) {
+    } else if (refuses(console, limits, text, pressed, key)) {
       refuse(console);
     } else if (typeKey(console, text, key)) {
       return;

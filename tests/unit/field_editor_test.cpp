@@ -194,6 +194,8 @@ TEST_P(RightEdgeTest, RefusesWhatWouldLeaveNoRoomForTheBlock) {
 
   EXPECT_EQ(edit(c.prompt), c.typed + (c.taken ? bytes({c.probe}) : ""));
   EXPECT_EQ(clicks(), static_cast<int>(c.typed.size()) + (c.taken ? 1 : 0) + 1);
+  // A key that cannot be shown is refused aloud, never dropped unheard.
+  EXPECT_EQ(bells(), c.taken ? 0 : 1);
   // The last two frames are the block and the blank of the blinking cursor.
   const auto& frames = platform.frames();
   ASSERT_GE(frames.size(), 2u);
