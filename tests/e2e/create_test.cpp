@@ -244,10 +244,7 @@ TEST(CreateTest, RefusedBytesKeepTheListReadableInALaterRun) {
   ASSERT_TRUE(openListFromMenu(second, "nums", "numbers"));
   second.type("q\r");
   ASSERT_TRUE(second.waitForRow(6, "Definition: two"));
-  second.type("deux\r");
-  ASSERT_TRUE(second.waitForRow(8, "Correct!"));
-  second.type("\r");
-  ASSERT_TRUE(second.waitForRow(1, "You have finished the quiz."));
+  ASSERT_TRUE(answerLastWordAndFinish(second, "deux"));
   EXPECT_TRUE(second.waitForRow(2, "You had 0 incorrect answer(s) out of 1 questions."));
 }
 

@@ -128,10 +128,7 @@ TEST_F(SoundLibraryTest, HiddenLibraryLeavesAQuizThatPlaysOnInSilence) {
   ASSERT_NO_FATAL_FAILURE(answerWrong());
   s.type("\r");
   ASSERT_TRUE(s.waitForRow(6, "Definition: d1"));
-  s.type("w1\r");
-  ASSERT_TRUE(s.waitForRow(8, "Correct!"));
-  s.type("\r");
-  ASSERT_TRUE(s.waitForRow(1, "You have finished the quiz."));
+  ASSERT_TRUE(answerLastWordAndFinish(s, "w1"));
   EXPECT_TRUE(s.waitForRow(2, "You had 1 incorrect answer(s) out of 1 questions."));
   EXPECT_FALSE(mapsSoundLibrary(s.pid())) << memoryMapOf(s.pid());
   s.type("\r");

@@ -102,4 +102,11 @@ testing::AssertionResult reportsFileErrorAndReturns(PtySession& session) {
   return session.waitForRow(8, "Quiz in memory: < N O N E >", std::chrono::seconds{5});
 }
 
+testing::AssertionResult answerLastWordAndFinish(PtySession& session, std::string_view word) {
+  session.type(std::string(word) + "\r");
+  if (testing::AssertionResult right = session.waitForRow(8, "Correct!"); !right) return right;
+  session.type("\r");
+  return session.waitForRow(1, "You have finished the quiz.");
+}
+
 }  // namespace lexibox::e2e

@@ -40,6 +40,11 @@ testing::AssertionResult createListFromMenu(
     PtySession& session, std::string_view name,
     std::string_view entries = "souris\rmouse\roiseau\rbird\r");
 
+// At a question whose answer is `word`, types it and Enter, waits for
+// "Correct!", goes on with Enter and waits for the quiz's end on row 1; the
+// summary on row 2 is left for the caller to check.
+testing::AssertionResult answerLastWordAndFinish(PtySession& session, std::string_view word);
+
 // Waits for the report of a failed list file operation, then for the menu
 // again with no list named.
 testing::AssertionResult reportsFileErrorAndReturns(PtySession& session);
