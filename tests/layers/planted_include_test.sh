@@ -9,10 +9,10 @@ copy=$(mktemp -d)
 trap 'rm -rf "$copy"' EXIT
 cp -r "$1/src" "$copy/src"
 
-expect_failure() {  # file, include, what the report must name
+expect_failure() {  # file, include as written, what the report must name
   local original
   original=$(cat "$copy/src/$1")
-  printf '#include "%s"\n' "$2" >> "$copy/src/$1"
+  printf '#include %s\n' "$2" >> "$copy/src/$1"
   if output=$("$check" "$copy/src" 2>&1); then
     echo "check-layers passed with $2 planted in $1"; exit 1
   fi
@@ -21,12 +21,21 @@ expect_failure() {  # file, include, what the report must name
 }
 
 "$check" "$copy/src" >/dev/null
-expect_failure text/screen.h console/console.h 'text/screen.h:.*"console/console.h"'
-expect_failure lists/list_file.cpp actions/program_state.h 'lists/list_file.cpp:.*"actions/program_state.h"'
-expect_failure quiz/draw_word.cpp console/console.h 'quiz/draw_word.cpp'
-expect_failure console/console.cpp lists/vocab_list.h 'console/console.cpp:.*"lists/vocab_list.h"'
-expect_failure app/main.cpp support/scripted_platform.h 'app/main.cpp:.*"support/scripted_platform.h"'
+expect_failure text/screen.h '"console/console.h"' 'text/screen.h:.*"console/console.h"'
+expect_failure lists/list_file.cpp '"actions/program_state.h"' 'lists/list_file.cpp:.*"actions/program_state.h"'
+expect_failure quiz/draw_word.cpp '"console/console.h"' 'quiz/draw_word.cpp'
+expect_failure console/console.cpp '"lists/vocab_list.h"' 'console/console.cpp:.*"lists/vocab_list.h"'
+expect_failure app/main.cpp '"support/scripted_platform.h"' 'app/main.cpp:.*"support/scripted_platform.h"'
+# The same wrong ways written with angle brackets.
+expect_failure text/cp437.cpp '<console/console.h>' 'text/cp437.cpp:.*<console/console.h>'
+expect_failure lists/list_file.cpp '<actions/program_state.h>  // spaced' 'lists/list_file.cpp:.*<actions/program_state.h>'
+expect_failure app/main.cpp '<support/scripted_platform.h>' 'app/main.cpp:.*<support/scripted_platform.h>'
 "$check" "$copy/src" >/dev/null
+
+# A system or library header in angle brackets is no layer's, and one of the
+# layer's own or below it is allowed either way.
+printf '#include <sys/types.h>\n#include <text/screen.h>\n' >> "$copy/src/console/console.cpp"
+"$check" "$copy/src" >/dev/null || { echo "an allowed <...> include was refused"; exit 1; }
 
 # A layer that names one declared after it would make a cycle possible.
 sed -i 's/^lexibox_layer(text)$/lexibox_layer(text DEPENDS app)/' "$copy/src/CMakeLists.txt"
