@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/field_editor.h"
 #include "console/prompt_line.h"
+#include "lists/storable_text.h"
 #include "lists/vocab_list.h"
 #include "quiz/draw_word.h"
 #include "quiz/random_generator.h"
@@ -17,6 +18,10 @@ constexpr int ANSWER_COLUMN = 13;  // right after "Word======> "
 constexpr int LOW_TONE_HERTZ = 40;
 constexpr double LOW_TONE_TICKS = 18.2;  // about one second
 
+// The answer runs on onto the next rows, so that a word of any length a list
+// holds can be typed; no answer longer than the longest word can be right.
+constexpr FieldLimits ANSWER_LIMITS{"", MAX_TEXT_BYTES};
+
 // The state of one run; nothing of it outlives the run.
 struct QuizRun {
   AnsweredRight answeredRight{};  // word answered right in each slot, 0 while open
@@ -24,7 +29,8 @@ struct QuizRun {
   int wrongCount = 0;             // wrong answers so far
 };
 
-void refuse(Console& console) {
+// Step 2 of the run: there is no list to ask.
+void sayNoListIsReady(Console& console) {
   console.writeText("You need to create or open a file first.", true);
   console.pause(2);
 }
@@ -51,7 +57,7 @@ void waitForReturn(Console& console) {
 bool askWord(Console& console, const VocabList& list, int word, QuizRun& run) {
   writeQuestion(console, list, list.wordCount - run.rightCount, word);
   std::string answer;
-  editField(console, answer, ANSWER_COLUMN);
+  editField(console, answer, ANSWER_COLUMN, ANSWER_LIMITS, FieldRows::RunOn);
   const bool right = answer == list.word(word);
   if (right) {
     console.writeText("Correct!", true);
@@ -86,7 +92,7 @@ void runQuiz(Console& console, Clock& clock, int quizReady, const VocabList& lis
   console.clearScreen();
   QuizRun run;
   if (quizReady == 0) {
-    refuse(console);
+    sayNoListIsReady(console);
     return;
   }
   const int slots = list.wordCount;

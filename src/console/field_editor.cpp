@@ -9,6 +9,8 @@
 #include "console/accent_keys.h"
 #include "console/console.h"
 #include "keys/key.h"
+#include "text/control_bytes.h"
+#include "text/screen.h"
 
 namespace lexibox {
 namespace {
@@ -36,15 +38,55 @@ FieldKey fieldKey(std::optional<Key> key) {
   return AccentKeyTable::letterFor(key->code);
 }
 
+// One call of editField.
+struct Field {
+  Console& console;
+  std::string& text;
+  int startColumn;
+  FieldLimits limits;
+  FieldRows rows;
+  Screen before;  // the screen as the field found it, for redrawing a run-on field
+};
+
 // Whether writing `byte` leaves the cursor in column 79 at most, where the
 // block still fits. A block in column 80 would leave the cursor past the end
-// of the row, so a key that gets there is refused (with the bell, like every
-// refused key, so that a letter typed or pasted past the edge is never lost
-// unheard). Line ends always fit.
+// of the row. Line ends always fit.
 bool leavesRoomForBlock(const Screen& screen, std::uint8_t byte) {
+  if (screen.pastEnd()) return false;
+  // A glyph takes one cell; only control bytes need the trial. A redraw
+  // asks this once for every byte of a text that may be 32,767 long.
+  if (byte > control::CURSOR_DOWN) return screen.column() + 1 < Screen::COLUMNS;
   Screen trial = screen;
   trial.writeCharacter(byte);
   return !trial.pastEnd() && trial.column() < Screen::COLUMNS;
+}
+
+// The screen as a run-on field leaves it when it goes on: in its start
+// column on the next row, the rows scrolled when that was the last one.
+Screen onNextRow(Screen screen, int startColumn) {
+  screen.lineEnd();
+  screen.moveTo(screen.row(), startColumn);
+  return screen;
+}
+
+// Whether `byte` can be shown with the block after it: on the cursor's row,
+// or, in a run-on field, at the start of the next row.
+bool hasRoomFor(const Field& field, std::uint8_t byte) {
+  const Screen& screen = field.console.screen();
+  if (leavesRoomForBlock(screen, byte)) return true;
+  return field.rows == FieldRows::RunOn &&
+         leavesRoomForBlock(onNextRow(screen, field.startColumn), byte);
+}
+
+// Writes a byte of the text. A run-on field goes on to the next row first
+// when the byte leaves no room for the block on this one.
+void echo(Field& field, std::uint8_t byte) {
+  Console& console = field.console;
+  if (field.rows == FieldRows::RunOn && !leavesRoomForBlock(console.screen(), byte)) {
+    console.writeText("", true);
+    console.moveCursor(console.cursorRow(), field.startColumn);
+  }
+  console.writeCharacter(byte);
 }
 
 // Puts the cursor back onto the cell that the last glyph was written into.
@@ -75,13 +117,15 @@ void click(Console& console) {
   console.tone(CLICK_HERTZ, CLICK_TICKS);
 }
 
-// Backspace: wipes the field from `startColumn` on the cursor's row and shows
-// it again without its last character.
-void eraseLast(Console& console, std::string& text, int startColumn) {
+// Backspace in a one-row field: wipes the field from `startColumn` on the
+// cursor's row and shows it again without its last character.
+void eraseLastOnRow(Field& field) {
+  Console& console = field.console;
+  std::string& text = field.text;
   click(console);
-  console.moveCursor(console.cursorRow(), startColumn);
+  console.moveCursor(console.cursorRow(), field.startColumn);
   for (std::size_t i = 0; i <= text.size(); ++i) console.writeCharacter(BLANK);
-  console.moveCursor(console.cursorRow(), startColumn);
+  console.moveCursor(console.cursorRow(), field.startColumn);
   if (!text.empty()) text.pop_back();
   // Byte by byte, as the keys were echoed, so the row looks as it did before
   // the erased key.
@@ -89,52 +133,91 @@ void eraseLast(Console& console, std::string& text, int startColumn) {
   drawCursor(console, false);
 }
 
-// Whether the field refuses what was typed: a character that code page 437
-// lacks, which would otherwise vanish without a sound, a byte that the
-// field's limits keep out of `text`, or a key that would leave no room for
-// the block on the row. Enter always ends the field, and Backspace is never
-// typed into it.
-bool refuses(const Console& console, const FieldLimits& limits, const std::string& text,
-             std::optional<Key> pressed, FieldKey key) {
-  if (pressed == Key::foreignCharacter()) return true;
-  if (!key || *key == chars::ENTER) return false;
-  return text.size() >= limits.maxBytes ||
-         limits.refusedBytes.find(static_cast<char>(*key)) != std::string_view::npos ||
-         !leavesRoomForBlock(console.screen(), *key);
+// Puts back the cells the field found, but the label line's.
+void restoreCells(Console& console, const Screen& before) {
+  const int lastRow = before.labelLine() ? Screen::LAST_SCROLL_ROW : Screen::ROWS;
+  for (int row = 1; row <= lastRow; ++row) {
+    console.moveCursor(row, 1);
+    for (int column = 1; column <= Screen::COLUMNS; ++column) {
+      console.drawGlyph(before.cell(row, column));
+    }
+  }
 }
 
-// A refused key: the bell in place of the echo and the click, and the block
-// blinks on where it was.
-void refuse(Console& console) {
+// Backspace in a run-on field. The text may span rows, have scrolled the
+// screen or moved the cursor anywhere with its control bytes, so only
+// writing it again over the screen the field found shows it exactly as its
+// keys did. The rewrite shows the text; its bells rang when they were typed.
+void eraseLastRunningOn(Field& field) {
+  Console& console = field.console;
+  click(console);
+  if (!field.text.empty()) field.text.pop_back();
+  restoreCells(console, field.before);
+  console.moveCursor(field.before.row(), field.before.column());
+  for (const char byte : field.text) {
+    const auto code = static_cast<std::uint8_t>(byte);
+    if (code == control::BELL) continue;
+    echo(field, code);
+    drawCursor(console, false);
+  }
+  drawCursor(console, false);
+}
+
+void eraseLast(Field& field) {
+  if (field.rows == FieldRows::RunOn) {
+    eraseLastRunningOn(field);
+  } else {
+    eraseLastOnRow(field);
+  }
+}
+
+// Whether the field turns away what was typed: a character that code page
+// 437 lacks, which would otherwise vanish without a sound, a byte that the
+// field's limits keep out of the text, or a key that the field has no room
+// to show. Enter always ends the field, and Backspace is never typed into it.
+bool turnsAway(const Field& field, std::optional<Key> pressed, FieldKey key) {
+  if (pressed == Key::foreignCharacter()) return true;
+  if (!key || *key == chars::ENTER) return false;
+  return field.text.size() >= field.limits.maxBytes ||
+         field.limits.refusedBytes.find(static_cast<char>(*key)) != std::string_view::npos ||
+         !hasRoomFor(field, *key);
+}
+
+// A key turned away: the bell in place of the echo and the click, and the
+// block blinks on where it was.
+void ringForTurnedAwayKey(Console& console) {
   console.bell();
   drawCursor(console, true);
 }
 
 // Any key but Backspace: echoes it and clicks, or, for the empty key, only
 // blinks the cursor. True when the key was Enter.
-bool typeKey(Console& console, std::string& text, FieldKey key) {
-  if (key) console.writeCharacter(*key);
+bool typeKey(Field& field, FieldKey key) {
+  Console& console = field.console;
+  if (key) echo(field, *key);
   drawCursor(console, !key);
   if (!key) return false;
   click(console);
   if (*key == chars::ENTER) return true;
-  text.push_back(static_cast<char>(*key));
+  field.text.push_back(static_cast<char>(*key));
   return false;
 }
 
 }  // namespace
 
-void editField(Console& console, std::string& text, int startColumn, FieldLimits limits) {
+void editField(Console& console, std::string& text, int startColumn, FieldLimits limits,
+               FieldRows rows) {
   text.clear();
   console.setCursorLook(CursorLook::Hidden);
+  Field field{console, text, startColumn, limits, rows, console.screen()};
   for (;;) {
     const std::optional<Key> pressed = console.pollKey();
     const FieldKey key = fieldKey(pressed);
     if (key == chars::BACKSPACE) {
-      eraseLast(console, text, startColumn);
-    } else if (refuses(console, limits, text, pressed, key)) {
-      refuse(console);
-    } else if (typeKey(console, text, key)) {
+      eraseLast(field);
+    } else if (turnsAway(field, pressed, key)) {
+      ringForTurnedAwayKey(console);
+    } else if (typeKey(field, key)) {
       return;
     }
   }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "support/console_fixture.h"
+#include "support/scripted_platform.h"
 
 namespace lexibox {
 namespace {
@@ -318,6 +320,163 @@ TEST_F(FieldEditorTest, RedrawEndingInColumn80KeepsTheCursorOnTheScreen) {
   EXPECT_EQ(edit(), moves);
   EXPECT_EQ(cursor(), std::make_pair(7, 1));
 }
+
+// The answer field of the quiz: "Word======> " on row 7, the field from
+// column 13, running on onto the next rows.
+constexpr std::string_view ANSWER_PROMPT = "Word======> ";
+constexpr int ANSWER_ROW = 7;
+constexpr int ANSWER_COLUMN = 13;
+constexpr int ROW_ROOM = 78 - ANSWER_COLUMN + 1;  // 66 characters a row
+
+// Writes the prompt on its row with a line of its own above it, types
+// `script`, edits a run-on field and gives back what was typed.
+std::string editRunOn(Console& console, ScriptedPlatform& platform, std::string_view keys,
+                      FieldLimits limits = {}) {
+  console.moveCursor(1, 1);
+  console.writeText("Comment: above the field", false);
+  console.moveCursor(ANSWER_ROW, 1);
+  console.writeText(ANSWER_PROMPT, false);
+  platform.type(keys);
+  std::string text = "left over";
+  editField(console, text, ANSWER_COLUMN, limits, FieldRows::RunOn);
+  return text;
+}
+
+std::string under(std::string_view text) {
+  return std::string(ANSWER_COLUMN - 1, ' ') + std::string(text);
+}
+
+class RunOnFieldTest : public FieldEditorTest {
+ protected:
+  std::string edit(std::string_view keys, FieldLimits limits = {}) {
+    return editRunOn(console, platform, keys, limits);
+  }
+};
+
+TEST_F(RunOnFieldTest, SixtySixCharactersStayOnTheRowAndTheNextGoesOnBelow) {
+  const std::string first(ROW_ROOM, 'a');
+  platform.type(first);
+  platform.typeAfter(1s, Key::character('b'));  // the block blinks meanwhile
+  platform.recordFrames(true);
+  EXPECT_EQ(edit("c\r"), first + "bc");
+  EXPECT_EQ(row(ANSWER_ROW), std::string(ANSWER_PROMPT) + first);
+  EXPECT_EQ(row(ANSWER_ROW + 1), under("bc"));
+  EXPECT_EQ(cursor(), std::make_pair(ANSWER_ROW + 2, 1));
+  EXPECT_EQ(bells(), 0);
+  EXPECT_EQ(clicks(), ROW_ROOM + 3);
+  // With the row full, the block stood in column 79, never in column 80.
+  bool blockInColumn79 = false;
+  for (const Screen& frame : platform.frames()) {
+    EXPECT_FALSE(frame.pastEnd());
+    EXPECT_NE(frame.cell(ANSWER_ROW, Screen::COLUMNS), BLOCK);
+    if (frame.cell(ANSWER_ROW, 79) == BLOCK) blockInColumn79 = true;
+  }
+  EXPECT_TRUE(blockInColumn79);
+}
+
+TEST_F(RunOnFieldTest, BackspaceGoesBackAcrossTheRowBoundary) {
+  const std::string first(ROW_ROOM, 'a');
+  platform.type(first + "b");
+  typeByte(chars::BACKSPACE);
+  platform.typeAfter(1s, Key::character(chars::BACKSPACE));
+  platform.typeAfter(1s, Key::character('z'));
+  platform.recordFrames(true);
+  EXPECT_EQ(edit("\r"), first.substr(1) + "z");
+  EXPECT_EQ(row(ANSWER_ROW), std::string(ANSWER_PROMPT) + first.substr(1) + "z");
+  EXPECT_EQ(row(ANSWER_ROW + 1), "");
+  EXPECT_EQ(cursor(), std::make_pair(ANSWER_ROW + 1, 1));
+  // While the user paused after the first Backspace, the block blinked at
+  // the end of the first row and nothing was left on the second.
+  bool blockAtRowEnd = false;
+  for (const Screen& frame : platform.frames()) {
+    if (frame.cell(ANSWER_ROW, 79) == BLOCK && frame.rowText(ANSWER_ROW + 1).empty()) {
+      blockAtRowEnd = true;
+    }
+  }
+  EXPECT_TRUE(blockAtRowEnd);
+}
+
+TEST_F(RunOnFieldTest, LongTextScrollsTheRowsAboveAndEndsBelowItsLastRow) {
+  // 31 rows of field from row 7: the screen scrolls 13 rows while it is
+  // typed, and once more for Enter on row 24.
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += static_cast<char>('a' + i % 26);
+  EXPECT_EQ(edit(text + "\r"), text);
+  const int fieldRows = (2000 + ROW_ROOM - 1) / ROW_ROOM;
+  const int scrolled = ANSWER_ROW + fieldRows - Screen::LAST_SCROLL_ROW;
+  for (int screenRow = 1; screenRow < Screen::LAST_SCROLL_ROW; ++screenRow) {
+    const int fieldRow = screenRow + scrolled - ANSWER_ROW;
+    EXPECT_EQ(row(screenRow),
+              under(text.substr(static_cast<std::size_t>(fieldRow * ROW_ROOM), ROW_ROOM)))
+        << "row " << screenRow;
+  }
+  EXPECT_EQ(row(Screen::LAST_SCROLL_ROW), "");
+  EXPECT_EQ(cursor(), std::make_pair(Screen::LAST_SCROLL_ROW, 1));
+}
+
+TEST_F(RunOnFieldTest, TextStopsAtTheLongestAListHolds) {
+  EXPECT_EQ(edit("abcd\r", FieldLimits{"", 3}), "abc");
+  EXPECT_EQ(bells(), 1);
+}
+
+// Typing `typed`, erasing `erased` characters with Backspace and typing
+// `then` must show exactly what typing the result at once shows: the
+// erased characters leave no trace, wherever the text had taken the cursor.
+struct EraseCase {
+  const char* name;
+  std::string typed;
+  int erased;
+  std::string then;
+};
+void PrintTo(const EraseCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class RunOnEraseTest : public RunOnFieldTest, public ::testing::WithParamInterface<EraseCase> {};
+
+std::string letters(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += static_cast<char>('A' + i % 26);
+  return text;
+}
+
+TEST_P(RunOnEraseTest, ShowsWhatTypingTheResultShows) {
+  const EraseCase& c = GetParam();
+  std::string keys = c.typed;
+  keys.append(static_cast<std::size_t>(c.erased), static_cast<char>(chars::BACKSPACE));
+  keys += c.then + "\r";
+  const std::size_t kept = c.typed.size() - std::min(c.typed.size(), std::size_t(c.erased));
+  const std::string result = c.typed.substr(0, kept) + c.then;
+  EXPECT_EQ(edit(keys), result);
+
+  ScriptedPlatform directPlatform;
+  Console direct(directPlatform.platform());
+  EXPECT_EQ(editRunOn(direct, directPlatform, result + "\r"), result);
+  for (int r = 1; r <= Screen::ROWS; ++r) {
+    EXPECT_EQ(row(r), direct.screen().rowText(r)) << "row " << r;
+  }
+  EXPECT_EQ(cursor(), std::make_pair(direct.cursorRow(), direct.cursorColumn()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RunOnEraseTest,
+    ::testing::Values(EraseCase{"WithinTheFirstRow", "abc", 1, "d"},
+                      EraseCase{"BackToTheFirstRow", letters(70), 5, "xy"},
+                      EraseCase{"EmptiedFromTheSecondRow", letters(67), 67, "q"},
+                      EraseCase{"TooManyBackspaces", letters(3), 9, "r"},
+                      // 19 rows from row 7: the screen scrolled one row, and
+                      // typing the result scrolls it by one row too.
+                      EraseCase{"AfterScrolling", letters(18 * 66 + 10), 11, "st"},
+                      // 30 rows: the prompt and the rows above scrolled away.
+                      EraseCase{"AfterScrollingPastTheTop", letters(1980), 25, "st"},
+                      EraseCase{"TabsAcrossTheEdge", letters(60) + "\t\t\t", 1, "u"},
+                      EraseCase{"LineFeedInTheText", "ab\ncd", 2, "e"},
+                      EraseCase{"CursorMovesUpAndLeft", "ab\x1e\x1e\x1d" + letters(80), 3, "v"},
+                      EraseCase{"FormFeedClearsTheRowsAbove",
+                                "ab\x0c"
+                                "cd",
+                                1, "w"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace lexibox

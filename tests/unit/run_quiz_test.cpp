@@ -161,6 +161,45 @@ TEST_F(RunQuizTest, LongCommentMovesToTheNextRowAndPushesTheRestDown) {
   EXPECT_TRUE(seen);
 }
 
+// A word as long as it comes: the answer runs on onto the next rows, and the
+// verdict and the prompt follow below the answer's last row.
+TEST_F(RunQuizTest, LongWordIsAnsweredAcrossRowsAndTheQuizGoesOnBelow) {
+  std::string word;
+  for (int i = 0; i < 200; ++i) word += static_cast<char>('a' + i % 26);
+  useList("Long", {{word, "a long one"}});
+  answerAndGoOn(word + "x");  // one too many: wrong
+  answerAndGoOn(word);
+  platform.type("\r");
+  run();
+  // 66 characters on row 7 after "Word======> ", then 66, 66 and 2 from column 13.
+  const std::string indent(12, ' ');
+  bool wrongSeen = false;
+  bool rightSeen = false;
+  for (const Screen& frame : platform.frames()) {
+    if (frame.rowText(7) != "Word======> " + word.substr(0, 66) ||
+        frame.rowText(8) != indent + word.substr(66, 66) ||
+        frame.rowText(9) != indent + word.substr(132, 66)) {
+      continue;
+    }
+    if (frame.rowText(10) == indent + word.substr(198) + "x" &&
+        frame.rowText(11) == "Sorry, the correct answer was:" &&
+        frame.rowText(15) == "Press RETURN...") {
+      wrongSeen = true;
+      // The word moved to a row of its own, broken after 80 characters.
+      EXPECT_EQ(frame.rowText(12), word.substr(0, 80));
+      EXPECT_EQ(frame.rowText(13), word.substr(80, 80));
+      EXPECT_EQ(frame.rowText(14), word.substr(160));
+    }
+    if (frame.rowText(10) == indent + word.substr(198) && frame.rowText(11) == "Correct!" &&
+        frame.rowText(12) == "Press RETURN...") {
+      rightSeen = true;
+    }
+  }
+  EXPECT_TRUE(wrongSeen);
+  EXPECT_TRUE(rightSeen);
+  expectSummary("You had 1 incorrect answer(s) out of 1 questions.");
+}
+
 // Answers that are wrong, typed one after another before the right one.
 struct WrongAnswers {
   std::vector<std::string> typed;
