@@ -4,7 +4,6 @@
 // The one file that talks to ncurses.
 #include <curses.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -30,8 +29,6 @@ using std::chrono::milliseconds;
 
 constexpr int INPUT_FD = STDIN_FILENO;
 constexpr const char* FALLBACK_TERM = "xterm";
-// Decoded keys that the program holds at most before it stops reading input.
-constexpr std::size_t MOST_PENDING_KEYS = 4096;
 
 // DECSCUSR shapes.
 constexpr int SHAPE_BLOCK = 2;
@@ -172,14 +169,14 @@ class EndingSignalsHeld {
   sigset_t previous_{};
 };
 
-int toPollTimeout(milliseconds timeout) {
-  if (timeout < milliseconds::zero()) return -1;
-  return static_cast<int>(std::min<milliseconds::rep>(timeout.count(), 1'000'000));
-}
-
 }  // namespace
 
-CursesTerminal::CursesTerminal() : restore_(INPUT_FD) {
+CursesTerminal::CursesTerminal() : restore_(INPUT_FD), input_(INPUT_FD, clock_) {
+  input_.alsoWatch(resize_.fd(), [this] { takeResize(); });
+  // While the terminal is too small, the notice hides the screen: keys typed
+  // then wait, in order, until the screen shows again, so that nothing is
+  // acted on unseen and nothing is lost.
+  input_.holdKeysUnless([] { return showsTheScreen(TerminalSize{LINES, COLS}); });
   fixLocale();
   {
     // ncurses may switch to the alternate screen as soon as it is set up,
@@ -244,14 +241,14 @@ void CursesTerminal::setUpCurses() {
 void CursesTerminal::loadTerminalKeys() {
   for (const TerminalKey& key : TERMINAL_KEYS) {
     if (const char* sequence = capability(key.name)) {
-      decoder_.addSequence(sequence, Key::scan(key.scan));
+      input_.decoder().addSequence(sequence, Key::scan(key.scan));
     }
   }
   for (int group = 0; group < FUNCTION_KEY_GROUPS; ++group) {
     for (int number = 1; number <= FUNCTION_KEYS_PER_GROUP; ++number) {
       const std::string name = "kf" + std::to_string(group * FUNCTION_KEYS_PER_GROUP + number);
       if (const char* sequence = capability(name.c_str())) {
-        decoder_.addSequence(sequence, Key::scan(functionKeyScan(group, number)));
+        input_.decoder().addSequence(sequence, Key::scan(functionKeyScan(group, number)));
       }
     }
   }
@@ -310,97 +307,30 @@ void CursesTerminal::followTerminalSize() {
 }
 
 std::optional<Key> CursesTerminal::pollKey() {
-  readInput(milliseconds::zero());
-  settle();
-  if (!keyReady()) return std::nullopt;
-  return decoder_.nextKey();
+  return input_.pollKey();
 }
 
 bool CursesTerminal::waitForKey(milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    settle();
-    if (keyReady()) return true;
-    const auto now = std::chrono::steady_clock::now();
-    auto wait = std::max(milliseconds::zero(), std::chrono::ceil<milliseconds>(deadline - now));
-    if (decoder_.waiting()) wait = std::min(wait, escapeTimeLeft());
-    readInput(wait);
-    settle();
-    if (keyReady()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-  }
+  return input_.waitForKey(timeout);
 }
 
 Key CursesTerminal::readKey() {
-  for (;;) {
-    settle();
-    if (keyReady()) return *decoder_.nextKey();
-    readInput(decoder_.waiting() ? escapeTimeLeft() : milliseconds(-1));
-  }
-}
-
-// While the terminal is too small, the notice hides the screen: keys typed
-// then wait, in order, until the screen shows again, so that nothing is
-// acted on unseen and nothing is lost.
-bool CursesTerminal::keyReady() const {
-  return decoder_.hasKey() && showsTheScreen(TerminalSize{LINES, COLS});
+  return input_.readKey();
 }
 
 void CursesTerminal::discardPendingKeys() {
-  decoder_.clear();
-  pollfd input{INPUT_FD, POLLIN, 0};
-  char buffer[256];
-  while (poll(&input, 1, 0) > 0 && (input.revents & POLLIN) != 0) {
-    if (read(INPUT_FD, buffer, sizeof buffer) <= 0) break;
-  }
+  input_.discardPendingKeys();
 }
 
 void CursesTerminal::ringBell() {
   beep();
 }
 
-// Waits up to `timeout` (negative: for ever) for input or a resize, and takes
-// whatever arrived.
-void CursesTerminal::readInput(milliseconds timeout) {
-  // Input is read only while the keys not yet taken stay below their bound;
-  // beyond it they wait in the terminal's own buffer, which holds the
-  // writer back, so that a paste of any length keeps memory flat and the
-  // program drops nothing itself. Bytes that waited there lose their timing:
-  // an Esc and the key after it may then arrive as one Alt key.
-  const bool takeInput = decoder_.readyKeys() < MOST_PENDING_KEYS;
-  std::array<pollfd, 2> fds{{{takeInput ? INPUT_FD : -1, POLLIN, 0}, {resize_.fd(), POLLIN, 0}}};
-  if (poll(fds.data(), fds.size(), toPollTimeout(timeout)) < 0) {
-    if (errno == EINTR) return;
-    throw std::system_error(errno, std::generic_category(), "waiting for a key");
-  }
-  if ((fds[1].revents & POLLIN) != 0 && resize_.takeResize()) {
-    followTerminalSize();
-    draw();
-  }
-  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) readBytes();
-}
-
-void CursesTerminal::readBytes() {
-  std::array<char, 256> buffer;
-  const ssize_t count = read(INPUT_FD, buffer.data(), buffer.size());
-  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
-  if (count <= 0) throw TerminalLost();
-  // One read, whole: accents that arrive with their letter are joined to it.
-  decoder_.feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
-  lastByte_ = std::chrono::steady_clock::now();
-}
-
-// Lets the decoder resolve held bytes once the terminal has been silent.
-void CursesTerminal::settle() {
-  if (!decoder_.waiting()) return;
-  decoder_.elapsed(
-      std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - lastByte_));
-}
-
-std::chrono::milliseconds CursesTerminal::escapeTimeLeft() const {
-  const auto silent = std::chrono::steady_clock::now() - lastByte_;
-  return std::max(milliseconds::zero(),
-                  std::chrono::ceil<milliseconds>(KeyDecoder::ESCAPE_DELAY - silent));
+// A resize that arrives during a wait for keys is drawn at once.
+void CursesTerminal::takeResize() {
+  if (!resize_.takeResize()) return;
+  followTerminalSize();
+  draw();
 }
 
 }  // namespace lexibox

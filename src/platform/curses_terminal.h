@@ -6,9 +6,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "keys/key_decoder.h"
+#include "platform/key_input.h"
 #include "platform/render_plan.h"
 #include "platform/resize_notifier.h"
+#include "platform/system_clock.h"
 #include "platform/terminal.h"
 #include "platform/terminal_restore.h"
 #include "text/screen.h"
@@ -17,12 +18,6 @@
 struct screen;
 
 namespace lexibox {
-
-// Raised when the terminal goes away under the program (its input ends or
-// fails), since no key can ever come again.
-struct TerminalLost : std::runtime_error {
-  TerminalLost() : std::runtime_error("the terminal was closed") {}
-};
 
 // Raised before anything is drawn when the terminal's type cannot show the
 // screen at all: it has no way to put the cursor on a given cell.
@@ -44,8 +39,8 @@ TerminalType probeTerminalType(const char* type);
 
 // The real terminal, through ncursesw: the screen model is drawn at the top
 // left in code-page-437 glyphs, keys are read as raw bytes from standard
-// input and decoded here, and the terminal is given back exactly as found
-// when the object goes away or a signal ends the program.
+// input by a KeyInput, and the terminal is given back exactly as found when
+// the object goes away or a signal ends the program.
 class CursesTerminal : public Terminal {
  public:
   // Takes over the terminal on standard input and output. Throws
@@ -73,17 +68,13 @@ class CursesTerminal : public Terminal {
   void apply(const RenderPlan& plan);
   void sendCursorShape(CursorShape shape);
   void followTerminalSize();
-  bool keyReady() const;
-  void readInput(std::chrono::milliseconds timeout);
-  void readBytes();
-  void settle();
-  std::chrono::milliseconds escapeTimeLeft() const;
+  void takeResize();
 
   TerminalRestore restore_;
   ::screen* curses_ = nullptr;
   ResizeNotifier resize_;
-  KeyDecoder decoder_;
-  std::chrono::steady_clock::time_point lastByte_{};
+  SystemClock clock_;
+  KeyInput input_;
   std::optional<Screen> latest_;  // the last screen handed to present()
   ShownFrame shown_;              // what the terminal shows now
   TerminalCapabilities capabilities_;
