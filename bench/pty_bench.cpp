@@ -23,8 +23,8 @@
 #include "result_table.h"
 #include "sample_stats.h"
 
-#ifndef LEXIBOX_BINARY
-#define LEXIBOX_BINARY "lexibox"
+#ifndef LEXIBOX_BUILT_BINARY
+#define LEXIBOX_BUILT_BINARY "lexibox"
 #endif
 
 namespace lexibox::bench {
@@ -35,7 +35,7 @@ using std::chrono::milliseconds;
 
 // How much each measurement repeats; --quick makes every count small.
 struct Options {
-  std::string binary = LEXIBOX_BINARY;
+  std::string binary = LEXIBOX_BUILT_BINARY;
   std::string baseline;    // another build to measure beside it at start-up, if any
   int runs = 7;            // start-ups, memory readings
   int echoes = 300;        // key echoes per editor

@@ -16,6 +16,7 @@
 
 #include "support/pty/file_bytes.h"
 #include "support/pty/plain_run.h"
+#include "support/pty/pty_session.h"
 
 namespace lexibox::e2e {
 namespace {
@@ -48,14 +49,14 @@ class CommandLineTest : public ::testing::Test {
   }
 
   PlainRunResult lexibox(std::vector<std::string> arguments, const std::string& input = "") {
-    arguments.insert(arguments.begin(), LEXIBOX_BINARY);
+    arguments.insert(arguments.begin(), programUnderTest());
     const fs::path in = input.empty() ? fs::path("/dev/null") : directory_ / input;
     return runWithoutTerminal(arguments, directory_, in, RUN_LIMIT);
   }
 
   // Runs a shell command line in the directory, with $0 the program.
   PlainRunResult shell(const std::string& commandLine) {
-    return runWithoutTerminal({"/bin/sh", "-c", commandLine, LEXIBOX_BINARY}, directory_,
+    return runWithoutTerminal({"/bin/sh", "-c", commandLine, programUnderTest()}, directory_,
                               "/dev/null", RUN_LIMIT);
   }
 

@@ -164,8 +164,8 @@ TEST(SaveFaultTest, ReadOnlyListFileIsNotReplaced) {
   SessionOptions options = inDirectory(scratch.path());
   if (geteuid() == 0) {
     fs::permissions(scratch.path(), fs::perms::all);
-    options.command = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                       "--",      LEXIBOX_BINARY};
+    options.command = {"setpriv", "--reuid=65534",   "--regid=65534", "--clear-groups",
+                       "--",      programUnderTest()};
   }
   PtySession session(options);
   ASSERT_TRUE(createListFromMenu(session, "old"));

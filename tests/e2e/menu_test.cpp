@@ -218,14 +218,14 @@ TEST_F(MenuTest, APlainCLocaleStillTakesAccentedLetters) {
 
 TEST_F(MenuTest, RefusesToRunWithoutATerminalOnStandardInput) {
   const PlainRunResult plain =
-      runWithoutTerminal({LEXIBOX_BINARY}, std::filesystem::temp_directory_path());
+      runWithoutTerminal({programUnderTest()}, std::filesystem::temp_directory_path());
   ASSERT_TRUE(plain.waitStatus.has_value()) << "the program did not end";
   EXPECT_NE(plain.exitCode(), 0);
   EXPECT_FALSE(plain.standardError.empty());
 
   // Output still on a terminal: the terminal is left as it was.
   SessionOptions options;
-  options.command = {"/bin/sh", "-c", "exec \"$0\" < /dev/null", LEXIBOX_BINARY};
+  options.command = {"/bin/sh", "-c", "exec \"$0\" < /dev/null", programUnderTest()};
   PtySession redirected(options);
   ASSERT_TRUE(redirected.waitForExit());
   EXPECT_NE(redirected.exitCode(), 0);
@@ -250,7 +250,7 @@ TEST_F(MenuTest, ASignalFromOutsideGivesTheTerminalBack) {
 // finds the terminal gone, and it ends as a failure instead of spinning.
 TEST(TerminalLostTest, HangUpWhileHangUpsAreIgnoredEndsWithStatus1) {
   SessionOptions options;
-  options.command = {"/bin/sh", "-c", "trap '' HUP; exec \"$0\"", LEXIBOX_BINARY};
+  options.command = {"/bin/sh", "-c", "trap '' HUP; exec \"$0\"", programUnderTest()};
   PtySession session(options);
   ASSERT_TRUE(waitForMenu(session));
   session.hangUp();

@@ -93,8 +93,8 @@ class SoundLibraryTest : public ::testing::Test {
       const auto namespaceStart = privateMountNamespace(*library_, why);
       if (!namespaceStart) GTEST_SKIP() << "no private mount namespace here: " << why;
       options.command = *namespaceStart;
-      options.command.insert(options.command.end(),
-                             {"sh", "-c", HIDE_AND_RUN, "sh", library_->string(), LEXIBOX_BINARY});
+      options.command.insert(options.command.end(), {"sh", "-c", HIDE_AND_RUN, "sh",
+                                                     library_->string(), programUnderTest()});
     }
     session_.emplace(options);
     session_->writeFile("one.vcb", "One word\r\n\"w1\",\"d1\"\r\n");

@@ -48,7 +48,7 @@ TEST_P(TerminalTypeTest, IsRefusedInOneLineBeforeAnythingIsDrawn) {
   options.term = c.term;
   // Standard error goes to a file, so that the terminal shows only what the
   // program drew on standard output.
-  options.command = {"/bin/sh", "-c", "exec \"$0\" 2>stderr.txt", LEXIBOX_BINARY};
+  options.command = {"/bin/sh", "-c", "exec \"$0\" 2>stderr.txt", programUnderTest()};
   const std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("lexibox-type-" + std::to_string(::getpid()));
   std::filesystem::create_directories(scratch);

@@ -99,6 +99,16 @@ std::string describeStatus(const std::optional<int>& status) {
 
 }  // namespace
 
+std::string programUnderTest() {
+  const char* chosen = std::getenv("LEXIBOX_BINARY");
+  if (chosen == nullptr || *chosen == '\0') return LEXIBOX_BUILT_BINARY;
+  const std::string program = chosen;
+  // A bare name is looked up in PATH, as the shell would; a path is made
+  // absolute, since the program starts in a directory of its own.
+  if (program.find('/') == std::string::npos) return program;
+  return std::filesystem::absolute(program).string();
+}
+
 PtySession::PtySession(SessionOptions options) {
   start(options);
 }
@@ -122,7 +132,7 @@ void PtySession::start(const SessionOptions& options) {
       options.rows, options.columns, [this](std::string_view reply) { writeToTerminal(reply); });
 
   std::vector<std::string> command = options.command;
-  if (command.empty()) command.emplace_back(LEXIBOX_BINARY);
+  if (command.empty()) command.emplace_back(programUnderTest());
   std::vector<std::string> environment = childEnvironment(options);
   std::vector<char*> argv = pointersTo(command);
   std::vector<char*> envp = pointersTo(environment);

@@ -23,13 +23,18 @@
 
 namespace lexibox::e2e {
 
+// The program the end-to-end tests run: LEXIBOX_BINARY from the environment
+// when it is set (an installed /usr/bin/lexibox, for instance), else the one
+// this build made. A relative path is taken from the test's own directory.
+std::string programUnderTest();
+
 // One step of typing: bytes as they are, or a named key.
 using Input = std::variant<std::string, KeyName>;
 
 // How to start a session; the defaults are the program in a fresh directory
 // on an 80x25 xterm under a UTF-8 locale.
 struct SessionOptions {
-  std::vector<std::string> command;  // empty: the built program, without arguments
+  std::vector<std::string> command;  // empty: programUnderTest(), without arguments
   std::filesystem::path directory;   // empty: a fresh temporary directory, removed at the end
   int rows = 25;
   int columns = 80;
