@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "lists/file_error.h"
 
@@ -16,11 +17,11 @@ namespace lexibox {
 // forever; a regular file ignores the flag.
 FileByteSource::FileByteSource(const std::string& fileName)
     : fd_(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
-  if (fd_ < 0) throw FileError("cannot open the list file");
+  if (fd_ < 0) throw systemFileError("cannot open the list file", errno);
   struct stat status {};
   if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(fd_);
-    throw FileError("not a regular file");
+    throw FileError(S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "not a regular file");
   }
   size_ = static_cast<std::size_t>(status.st_size);
   // A huge file, sparse ones included, would keep the reader busy for a long
@@ -46,7 +47,7 @@ std::size_t FileByteSource::read(char* buffer, std::size_t capacity) {
       if (bytesRead_ > MAX_LIST_FILE_BYTES) throw FileError("the file grew past any list file");
       return static_cast<std::size_t>(got);
     }
-    if (errno != EINTR) throw FileError("cannot read the list file");
+    if (errno != EINTR) throw systemFileError("cannot read the list file", errno);
   }
 }
 
@@ -55,7 +56,8 @@ std::size_t FileByteSource::read(char* buffer, std::size_t capacity) {
 void FileByteSource::close() {
   const int fd = fd_;
   fd_ = -1;
-  if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) throw FileError("cannot close the list file");
+  if (fd >= 0 && ::close(fd) != 0 && errno != EINTR)
+    throw systemFileError("cannot close the list file", errno);
 }
 
 }  // namespace lexibox

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <fstream>
 
 #include "lists/ending_signals_blocked.h"
@@ -14,6 +13,7 @@
 #include "lists/previous_version.h"
 #include "lists/save_target.h"
 #include "lists/temporary_file.h"
+#include "posix/unique_fd.h"
 #include "posix/write_all.h"
 #include "text/control_bytes.h"
 
@@ -51,27 +51,36 @@ mode_t currentUmask() {
 // had, a new one gets those the umask leaves. The temporary file takes it
 // before its first byte, so that it is never readable by more than the final
 // file.
-mode_t finalMode(const std::string& path) {
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 07777;
+mode_t finalMode(const SaveTarget& target) {
+  if (target.existing()) return target.existing()->st_mode & 07777;
   return 0666 & ~currentUmask();
 }
 
 // Makes the rename itself durable. The new file is already in place and
 // visible by then, so a failure here is no failure of the save.
-void syncDirectory(const std::string& directory) {
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+void syncDirectory(const SaveTarget& target) {
+  const UniqueFd fd(::openat(target.directory(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.valid()) ::fsync(fd.get());
 }
 
 // A file that could not be opened for writing is not replaced either, though
 // the directory would allow the rename.
-void checkWritable(const std::string& fileName) {
-  if (::faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
-    throw FileError("the list file may not be written");
-  }
+void checkWritable(const SaveTarget& target) {
+  if (target.existing() &&
+      ::faccessat(target.directory(), target.name().c_str(), W_OK, AT_EACCESS) != 0)
+    throw systemFileError("may not be written", errno);
+}
+
+// Writes, flushes to disk and closes the temporary; the error number of the
+// first step that failed, else 0.
+int writeTemporary(TemporaryFile& temporary, mode_t mode, std::string_view bytes) {
+  int error = 0;
+  errno = EIO;  // what a write that takes nothing and says nothing reports
+  if (::fchmod(temporary.fd(), mode) != 0 || !writeAll(temporary.fd(), bytes) ||
+      ::fsync(temporary.fd()) != 0)
+    error = errno;
+  const int closed = temporary.close();
+  return error != 0 ? error : closed;
 }
 
 }  // namespace
@@ -90,23 +99,24 @@ std::string listFileBytes(const VocabList& list) {
 }
 
 // The terminating signals are held back from before the temporary file exists
-// until it has replaced the list file (or is gone again), so that such a signal
-// ends the program with the old or the new list in place and nothing beside it.
-// The old list is kept as the previous version before it is replaced.
-void replaceFileContents(const std::string& fileName, std::string_view bytes) {
-  const SaveTarget target = resolveSaveTarget(fileName);
-  checkWritable(target.path());
-  removeStaleTemporaries(target.directory, target.name);
-  const mode_t mode = finalMode(target.path());
+// until it has replaced the file (or is gone again), so that such a signal
+// ends the program with the old or the new file in place and nothing beside it.
+void replaceFile(const SaveTarget& target, std::string_view bytes, KeepPrevious keep) {
+  checkWritable(target);
+  removeStaleTemporaries(target);
+  const mode_t mode = finalMode(target);
   EndingSignalsBlocked blocked;
-  TemporaryFile temporary(target.directory, target.name);
-  bool written = ::fchmod(temporary.fd(), mode) == 0 && writeAll(temporary.fd(), bytes) &&
-                 ::fsync(temporary.fd()) == 0;
-  written = temporary.close() && written;
-  if (!written) throw FileError("cannot write the list file");
-  keepPreviousVersion(target);
-  if (!temporary.moveTo(target.path())) throw FileError("cannot replace the list file");
-  syncDirectory(target.directory);
+  TemporaryFile temporary(target);
+  if (const int error = writeTemporary(temporary, mode, bytes); error != 0)
+    throw systemFileError("cannot be written", error);
+  if (keep == KeepPrevious::YES) keepPreviousVersion(target);
+  if (const int error = temporary.moveTo(target.name()); error != 0)
+    throw systemFileError("cannot be put in place", error);
+  syncDirectory(target);
+}
+
+void replaceFileContents(const std::string& fileName, std::string_view bytes) {
+  replaceFile(SaveTarget::resolve(fileName), bytes, KeepPrevious::YES);
 }
 
 }  // namespace lexibox

@@ -18,16 +18,33 @@ namespace {
 
 constexpr int LINK_NAME_TRIES = 100;
 constexpr std::size_t COPY_CHUNK_BYTES = 64 * 1024;
+constexpr const char* CANNOT_KEEP = "cannot keep the previous list";
 
-// A second name for the old file beside it; false when the file system makes
+bool sameFile(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// NAME~ is already the file about to be replaced (a save cut off between
+// keeping it and replacing it, or a link the user made): a second name for it
+// would be left over, since renaming a file onto itself does nothing.
+bool alreadyKept(const SaveTarget& target, const struct stat& old) {
+  struct stat kept {};
+  return ::fstatat(target.directory(), previousVersionName(target).c_str(), &kept,
+                   AT_SYMLINK_NOFOLLOW) == 0 &&
+         sameFile(kept, old);
+}
+
+// A second name for the old file beside it, or "" when the file system makes
 // no hard links (or no more of them), so that a copy must do.
-bool linkAside(const SaveTarget& target, std::string& linkName) {
+std::string linkAside(const SaveTarget& target) {
   for (int attempt = 0; attempt < LINK_NAME_TRIES; ++attempt) {
-    linkName = temporaryName(target.directory, target.name);
-    if (::link(target.path().c_str(), linkName.c_str()) == 0) return true;
-    if (errno != EEXIST) return false;
+    std::string linkName = temporaryName(target);
+    if (::linkat(target.directory(), target.name().c_str(), target.directory(), linkName.c_str(),
+                 0) == 0)
+      return linkName;
+    if (errno != EEXIST) return "";
   }
-  return false;
+  return "";
 }
 
 bool copyBytes(int from, int to) {
@@ -36,39 +53,47 @@ bool copyBytes(int from, int to) {
     const ssize_t got = ::read(from, buffer.get(), COPY_CHUNK_BYTES);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return got == 0;
+    errno = EIO;  // what a write that takes nothing and says nothing reports
     if (!writeAll(to, std::string_view(buffer.get(), static_cast<std::size_t>(got)))) return false;
   }
 }
 
-// A copy of the old file, with its permissions, as TARGET~.
-void copyAside(const SaveTarget& target, mode_t mode) {
-  const int source = ::open(target.path().c_str(), O_RDONLY | O_CLOEXEC);
-  if (source < 0) throw FileError("cannot read the list file to keep it");
-  TemporaryFile copy(target.directory, target.name);
-  bool copied =
-      ::fchmod(copy.fd(), mode) == 0 && copyBytes(source, copy.fd()) && ::fsync(copy.fd()) == 0;
-  ::close(source);
-  copied = copy.close() && copied;
-  if (!copied || !copy.moveTo(previousVersionPath(target)))
-    throw FileError("cannot keep the previous list");
+// A copy of the old file, with its permissions, as NAME~.
+void copyAside(const SaveTarget& target, int source, mode_t mode) {
+  TemporaryFile copy(target);
+  int error = 0;
+  if (::fchmod(copy.fd(), mode) != 0 || !copyBytes(source, copy.fd()) || ::fsync(copy.fd()) != 0)
+    error = errno;
+  const int closed = copy.close();
+  if (error == 0) error = closed;
+  if (error == 0) error = copy.moveTo(previousVersionName(target));
+  if (error != 0) throw systemFileError(CANNOT_KEEP, error);
 }
 
 }  // namespace
 
-std::string previousVersionPath(const SaveTarget& target) {
-  return target.path() + "~";
-}
-
+// The old file is held open, with a shared lock, while its second name
+// exists: the lock tells another save that the name is in use although the
+// file is old, and the copy reads the file that was examined.
 void keepPreviousVersion(const SaveTarget& target, KeepBy method) {
-  struct stat old {};
-  if (::stat(target.path().c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
-  std::string linkName;
-  if (method == KeepBy::HARD_LINK_OR_COPY && linkAside(target, linkName)) {
-    if (::rename(linkName.c_str(), previousVersionPath(target).c_str()) == 0) return;
-    ::unlink(linkName.c_str());
-    throw FileError("cannot keep the previous list");
-  }
-  copyAside(target, old.st_mode & 07777);
+  if (!target.existing()) return;
+  const UniqueFd old(::openat(target.directory(), target.name().c_str(),
+                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat status {};
+  if (!old.valid() || ::fstat(old.get(), &status) != 0)
+    throw systemFileError("cannot read the list file to keep it", errno);
+  if (!S_ISREG(status.st_mode)) throw FileError("not a regular file");
+  if (alreadyKept(target, status)) return;
+  lockWholeFile(old.get(), false);
+  const std::string linkName =
+      method == KeepBy::HARD_LINK_OR_COPY ? linkAside(target) : std::string();
+  if (linkName.empty()) return copyAside(target, old.get(), status.st_mode & 07777);
+  const bool renamed = ::renameat(target.directory(), linkName.c_str(), target.directory(),
+                                  previousVersionName(target).c_str()) == 0;
+  const int error = errno;
+  // Gone after a rename, unless NAME~ became the same file meanwhile.
+  ::unlinkat(target.directory(), linkName.c_str(), 0);
+  if (!renamed) throw systemFileError(CANNOT_KEEP, error);
 }
 
 }  // namespace lexibox

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <string>
-
 #include "lists/save_target.h"
 
 namespace lexibox {
@@ -13,13 +11,11 @@ enum class KeepBy {
   COPY,               // always a copy
 };
 
-// The name under which the list that a save replaced is kept: TARGET~.
-std::string previousVersionPath(const SaveTarget& target);
-
-// Before a save replaces the list file at `target`, keeps that file as
-// TARGET~ in its directory, in place of an older one. The new name is made
-// beside it and moved there in one step, so TARGET~ always holds a whole
-// list. Does nothing when there is no regular file to keep. Throws FileError.
+// Before a save replaces the regular file at `target`, keeps that file as
+// NAME~ in its directory, in place of an older one. The new name is made
+// beside it and moved there in one step, so NAME~ always holds a whole list.
+// Does nothing when there is no file to keep, or when NAME~ already is that
+// file. Throws FileError.
 void keepPreviousVersion(const SaveTarget& target, KeepBy method = KeepBy::HARD_LINK_OR_COPY);
 
 }  // namespace lexibox

@@ -1,26 +1,100 @@
 // SPDX-License-Identifier: MIT
 #include "lists/save_target.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
+#include <cerrno>
+#include <utility>
 
 #include "lists/file_error.h"
 
 namespace lexibox {
+namespace {
 
-// A dangling link would otherwise have its target created somewhere the user
-// may not expect, and a loop has no target at all: both are file errors.
-SaveTarget resolveSaveTarget(const std::string& fileName) {
-  struct stat status {};
-  if (::lstat(fileName.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return {".", fileName};
-  const std::unique_ptr<char, decltype(&::free)> resolved(::realpath(fileName.c_str(), nullptr),
-                                                          &::free);
-  if (!resolved) throw FileError("the link leads to no file");
-  const std::filesystem::path path(resolved.get());
-  return {path.parent_path().string(), path.filename().string()};
+// As many links in a row as the kernel follows before it calls it a loop.
+constexpr int MAX_LINK_HOPS = 40;
+
+struct SplitPath {
+  std::string directory;  // "." when the path has no directory part
+  std::string name;
+};
+
+SplitPath splitPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+UniqueFd openDirectory(int from, const std::string& directory) {
+  UniqueFd fd(::openat(from, directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) throw systemFileError("cannot reach the file's directory", errno);
+  return fd;
+}
+
+// The rule the kernel applies with fs.protected_symlinks, applied here
+// whether or not that setting is on: in a directory that anyone may write
+// and only owners may delete from (/tmp), a link is followed only when it
+// belongs to this user or to the directory's owner, so that another user
+// cannot plant one that leads a save onto a file of this user.
+void checkLinkMayBeFollowed(int directory, const struct stat& link) {
+  struct stat owner {};
+  if (::fstat(directory, &owner) != 0) throw systemFileError("cannot examine the directory", errno);
+  const bool shared = (owner.st_mode & S_ISVTX) != 0 && (owner.st_mode & S_IWOTH) != 0;
+  if (shared && link.st_uid != ::geteuid() && link.st_uid != owner.st_uid)
+    throw FileError("a link another user made in a shared directory");
+}
+
+std::string readLink(int directory, const std::string& name) {
+  std::string target(256, '\0');
+  for (;;) {
+    const ssize_t length = ::readlinkat(directory, name.c_str(), target.data(), target.size());
+    if (length < 0) throw systemFileError("cannot read the link", errno);
+    if (static_cast<std::size_t>(length) < target.size()) {
+      target.resize(static_cast<std::size_t>(length));
+      return target;
+    }
+    target.resize(target.size() * 2);
+  }
+}
+
+// A name that cannot be replaced by a file: the directory itself or its parent.
+bool namesADirectory(const std::string& name) {
+  return name.empty() || name == "." || name == "..";
+}
+
+}  // namespace
+
+SaveTarget::SaveTarget(UniqueFd directory, std::string name, std::optional<struct stat> existing)
+    : directory_(std::move(directory)), name_(std::move(name)), existing_(existing) {}
+
+SaveTarget SaveTarget::resolve(const std::string& path) {
+  SplitPath at = splitPath(path);
+  UniqueFd directory = openDirectory(AT_FDCWD, at.directory);
+  for (int hop = 0; hop <= MAX_LINK_HOPS; ++hop) {
+    if (namesADirectory(at.name)) throw FileError(std::strerror(EISDIR));
+    struct stat status {};
+    if (::fstatat(directory.get(), at.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+      // A dangling link would have its target created somewhere the user may
+      // not expect.
+      if (errno == ENOENT && hop > 0) throw FileError("the link leads to no file");
+      if (errno != ENOENT) throw systemFileError("cannot examine the file", errno);
+      return SaveTarget(std::move(directory), std::move(at.name), std::nullopt);
+    }
+    if (S_ISREG(status.st_mode))
+      return SaveTarget(std::move(directory), std::move(at.name), status);
+    if (S_ISDIR(status.st_mode)) throw FileError(std::strerror(EISDIR));
+    if (!S_ISLNK(status.st_mode)) throw FileError("not a regular file");
+    checkLinkMayBeFollowed(directory.get(), status);
+    SplitPath next = splitPath(readLink(directory.get(), at.name));
+    directory = openDirectory(directory.get(), next.directory);
+    at = std::move(next);
+  }
+  throw FileError(std::strerror(ELOOP));
+}
+
+std::string previousVersionName(const SaveTarget& target) {
+  return target.name() + "~";
 }
 
 }  // namespace lexibox

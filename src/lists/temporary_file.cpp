@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "lists/temporary_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
-#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
-#include <filesystem>
+#include <ctime>
 #include <random>
 #include <string_view>
-#include <system_error>
 
 #include "lists/file_error.h"
 
@@ -19,85 +17,116 @@ namespace lexibox {
 namespace {
 
 constexpr std::string_view TEMPORARY_SUFFIX = ".tmp";
-constexpr std::string_view RANDOM_PART = "XXXXXX";  // mkostemps fills it in
+constexpr std::size_t RANDOM_LENGTH = 6;
+constexpr int NAME_TRIES = 100;
 
-// The start of every temporary name of `target`: ".TARGET.".
+// The start of every temporary name of `target`: ".NAME.".
 std::string temporaryPrefix(const std::string& target) {
   return "." + target + ".";
 }
 
-// The process id in a temporary name of the form PREFIX<pid>.<random>.tmp,
-// or 0 for a name of any other form.
-pid_t creatorOf(std::string_view name, std::string_view prefix) {
-  const std::size_t tail = 1 + RANDOM_PART.size() + TEMPORARY_SUFFIX.size();
-  if (!name.starts_with(prefix) || !name.ends_with(TEMPORARY_SUFFIX)) return 0;
-  if (name.size() < prefix.size() + 1 + tail) return 0;
+// True for a name of the form PREFIX<digits>.<6 characters>.tmp.
+bool isTemporaryName(std::string_view name, std::string_view prefix) {
+  const std::size_t tail = 1 + RANDOM_LENGTH + TEMPORARY_SUFFIX.size();
+  if (!name.starts_with(prefix) || !name.ends_with(TEMPORARY_SUFFIX)) return false;
+  if (name.size() < prefix.size() + 1 + tail) return false;
   const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - tail);
-  if (name[prefix.size() + digits.size()] != '.') return 0;
-  pid_t pid = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-  if (error != std::errc{} || end != digits.data() + digits.size() || pid <= 0) return 0;
-  return pid;
+  if (name[prefix.size() + digits.size()] != '.') return false;
+  return digits.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// This process saves one list at a time, so a file that carries its own id
-// is one of an earlier process that had the same id.
-bool processIsGone(pid_t pid) {
-  if (pid == ::getpid()) return true;
-  return ::kill(pid, 0) != 0 && errno == ESRCH;
+bool olderThanGrace(const struct stat& status) {
+  const std::time_t now = std::time(nullptr);
+  const auto age = std::chrono::seconds(now - status.st_mtim.tv_sec);
+  return age >= STALE_TEMPORARY_AGE;
 }
 
-// The name with RANDOM_PART still in it, for mkostemps or randomName.
-std::string temporaryPattern(const std::string& directory, const std::string& target) {
-  return directory + "/" + temporaryPrefix(target) + std::to_string(::getpid()) + "." +
-         std::string(RANDOM_PART) + std::string(TEMPORARY_SUFFIX);
+// True when some open file description holds a lock on any part of `fd`'s
+// file. Asking needs no write access, so that a left-over link to a read-only
+// list is judged too.
+bool lockedByAnyone(int fd) {
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_OFD_GETLK, &probe) != 0) return true;  // cannot tell: keep it
+  return probe.l_type != F_UNLCK;
+}
+
+bool isStale(int directory, const char* name) {
+  const UniqueFd fd(
+      ::openat(directory, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.valid()) return false;
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  return olderThanGrace(status) && !lockedByAnyone(fd.get());
 }
 
 }  // namespace
 
-TemporaryFile::TemporaryFile(const std::string& directory, const std::string& target)
-    : path_(temporaryPattern(directory, target)) {
-  fd_ = ::mkostemps(path_.data(), static_cast<int>(TEMPORARY_SUFFIX.size()), O_CLOEXEC);
-  if (fd_ < 0) throw FileError("cannot create a temporary list file");
+bool lockWholeFile(int fd, bool exclusive) {
+  struct flock lock {};
+  lock.l_type = exclusive ? F_WRLCK : F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
-TemporaryFile::~TemporaryFile() {
-  if (fd_ >= 0) ::close(fd_);
-  if (!moved_) ::unlink(path_.c_str());
-}
-
-// An interrupted close has closed the descriptor too.
-bool TemporaryFile::close() {
-  const int fd = fd_;
-  fd_ = -1;
-  return ::close(fd) == 0 || errno == EINTR;
-}
-
-bool TemporaryFile::moveTo(const std::string& path) {
-  moved_ = ::rename(path_.c_str(), path.c_str()) == 0;
-  return moved_;
-}
-
-std::string temporaryName(const std::string& directory, const std::string& target) {
+std::string temporaryName(const SaveTarget& target) {
   constexpr std::string_view LETTERS =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::random_device random;
-  std::string name = temporaryPattern(directory, target);
-  const std::size_t start = name.size() - TEMPORARY_SUFFIX.size() - RANDOM_PART.size();
-  for (std::size_t i = 0; i < RANDOM_PART.size(); ++i)
-    name[start + i] = LETTERS[random() % LETTERS.size()];
-  return name;
+  std::string name = temporaryPrefix(target.name()) + std::to_string(::getpid()) + ".";
+  for (std::size_t i = 0; i < RANDOM_LENGTH; ++i) name += LETTERS[random() % LETTERS.size()];
+  return name + std::string(TEMPORARY_SUFFIX);
 }
 
-void removeStaleTemporaries(const std::string& directory, const std::string& target) {
-  const std::string prefix = temporaryPrefix(target);
-  std::error_code error;
-  for (std::filesystem::directory_iterator entries(directory, error), end; !error && entries != end;
-       entries.increment(error)) {
-    const std::string name = entries->path().filename().string();
-    const pid_t creator = creatorOf(name, prefix);
-    if (creator != 0 && processIsGone(creator)) ::unlink(entries->path().c_str());
+// The lock goes on at once: until then only the file's fresh age keeps other
+// saves from taking it for stale. A file system without such locks gets the
+// file all the same, and the age alone protects it there.
+TemporaryFile::TemporaryFile(const SaveTarget& target)
+    : directory_(::fcntl(target.directory(), F_DUPFD_CLOEXEC, 0)) {
+  if (!directory_.valid()) throw systemFileError("cannot create a temporary file", errno);
+  for (int attempt = 0; attempt < NAME_TRIES && !fd_.valid(); ++attempt) {
+    name_ = temporaryName(target);
+    fd_ = UniqueFd(::openat(directory_.get(), name_.c_str(),
+                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd_.valid() && errno != EEXIST) break;
   }
+  if (!fd_.valid()) throw systemFileError("cannot create a temporary file", errno);
+  lock_ = UniqueFd(::fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0));
+  if (lock_.valid()) lockWholeFile(lock_.get(), true);
+}
+
+TemporaryFile::~TemporaryFile() {
+  fd_.reset();
+  if (!moved_) ::unlinkat(directory_.get(), name_.c_str(), 0);
+  lock_.reset();
+}
+
+// An interrupted close has closed the descriptor too.
+int TemporaryFile::close() {
+  if (::close(fd_.release()) == 0 || errno == EINTR) return 0;
+  return errno;
+}
+
+int TemporaryFile::moveTo(const std::string& name) {
+  moved_ = ::renameat(directory_.get(), name_.c_str(), directory_.get(), name.c_str()) == 0;
+  return moved_ ? 0 : errno;
+}
+
+void removeStaleTemporaries(const SaveTarget& target) {
+  const int listing = ::openat(target.directory(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return;
+  DIR* entries = ::fdopendir(listing);
+  if (entries == nullptr) {
+    ::close(listing);
+    return;
+  }
+  const std::string prefix = temporaryPrefix(target.name());
+  while (const dirent* entry = ::readdir(entries)) {
+    if (isTemporaryName(entry->d_name, prefix) && isStale(target.directory(), entry->d_name))
+      ::unlinkat(target.directory(), entry->d_name, 0);
+  }
+  ::closedir(entries);
 }
 
 }  // namespace lexibox

@@ -1,46 +1,64 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <sys/types.h>
-
+#include <chrono>
 #include <string>
+
+#include "lists/save_target.h"
+#include "posix/unique_fd.h"
 
 namespace lexibox {
 
-// A new file that is to take the place of `target` in `directory`, named
-// ".TARGET.<pid>.<random>.tmp" after its target and the process that made it,
-// created readable and writable by its owner only. The file is removed when
-// the object goes, unless it has been moved to its target.
+// How long a temporary file that nobody holds locked stays untouched: far
+// longer than any save takes, so that a writer whose lock the system cannot
+// show (a file system that locks only locally) is not robbed of its file.
+constexpr std::chrono::minutes STALE_TEMPORARY_AGE{5};
+
+// A new file that is to take the place of the target, beside it, named
+// ".NAME.<pid>.<random>.tmp" after its target and the process that made it
+// (the pid is for people reading a listing; nothing relies on it), created
+// readable and writable by its owner only. While the object lives the file
+// carries an exclusive lock of its open file description, which tells every
+// other save that its writer is at work. The file is removed when the object
+// goes, unless it has been moved to its target.
 class TemporaryFile {
  public:
-  // Creates the file. Throws FileError when it cannot be created.
-  TemporaryFile(const std::string& directory, const std::string& target);
+  // Creates and locks the file. Throws FileError when it cannot be created.
+  explicit TemporaryFile(const SaveTarget& target);
   ~TemporaryFile();
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-  int fd() const { return fd_; }
-  // Closes the file; false when the system reports a failure.
-  bool close();
-  // Moves the closed file to `path` in one step, replacing what is there;
-  // false on failure.
-  bool moveTo(const std::string& path);
+  int fd() const { return fd_.get(); }
+  // Closes the file for writing; the system's error number when it reports a
+  // failure, else 0. The lock stays until the object goes.
+  int close();
+  // Moves the closed file over `name` in the target's directory in one step,
+  // replacing what is there; the error number on failure, else 0.
+  int moveTo(const std::string& name);
 
  private:
-  std::string path_;  // the temporary file, beside its target
-  int fd_ = -1;
+  UniqueFd directory_;  // the target's directory, its own descriptor of it
+  std::string name_;    // the temporary file's name in it
+  UniqueFd fd_;
+  UniqueFd lock_;  // a second descriptor of the same open file: holds the lock past close()
   bool moved_ = false;
 };
 
-// A free name for a temporary file of `target` in `directory`, of the same
-// form as those TemporaryFile makes, for a file that is made there otherwise
-// (a hard link). Nothing is created.
-std::string temporaryName(const std::string& directory, const std::string& target);
+// A name of the temporary form for the target, with a new random part; the
+// caller makes the file with O_EXCL (or link) and tries again on EEXIST.
+std::string temporaryName(const SaveTarget& target);
 
-// Removes the temporary files that were left beside `target` in `directory`
-// by processes that no longer exist (killed, or stopped by a power cut). A
-// file of a process that still runs, another instance saving the same list,
-// is never touched.
-void removeStaleTemporaries(const std::string& directory, const std::string& target);
+// Removes the temporary files of the target that are left over from saves
+// that ended before their end (killed, or cut off by a power cut): those
+// that nobody holds a lock on and that are older than STALE_TEMPORARY_AGE.
+// Another save of the same list, in this process's pid namespace or not, on
+// this machine or another one sharing the directory, keeps its file locked.
+void removeStaleTemporaries(const SaveTarget& target);
+
+// Takes a lock of the open file description `fd` on the whole file, shared
+// or exclusive, without waiting; false when it is held otherwise or the file
+// system has no such locks.
+bool lockWholeFile(int fd, bool exclusive);
 
 }  // namespace lexibox

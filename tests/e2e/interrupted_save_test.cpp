@@ -9,8 +9,11 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <random>
 #include <set>
@@ -156,11 +159,31 @@ class LoopDirectory {
   fs::path path_;
 };
 
+// The loop's seed: LEXIBOX_KILL_LOOP_SEED when set, so that a failed loop can
+// be run again exactly as it was drawn, else a fresh one; printed either way.
+unsigned loopSeed() {
+  const char* given = std::getenv("LEXIBOX_KILL_LOOP_SEED");
+  const unsigned seed = given != nullptr && *given != '\0'
+                            ? static_cast<unsigned>(std::stoul(given))
+                            : std::random_device{}();
+  std::cout << "kill loop seed " << seed << " (LEXIBOX_KILL_LOOP_SEED=" << seed << " runs it again)"
+            << std::endl;
+  return seed;
+}
+
+// Sets the files' time of last change back past the grace period that keeps
+// an unlocked temporary file from being taken for stale, as if the killed
+// save had been long ago.
+void ageLeftovers(const std::vector<fs::path>& leftovers) {
+  const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const fs::path& leftover : leftovers) fs::last_write_time(leftover, past);
+}
+
 TEST(InterruptedSaveTest, RandomSignalsLeaveTheOldOrTheNewListWhole) {
   const DefaultSignalActions defaults;
-  std::random_device seedSource;
-  const unsigned seed = seedSource();
+  const unsigned seed = loopSeed();
   SCOPED_TRACE("seed " + std::to_string(seed));
+  RecordProperty("seed", std::to_string(seed));
   std::mt19937 random(seed);
   const std::array<int, 4> signals{SIGKILL, SIGTERM, SIGHUP, SIGINT};
   const std::size_t fileBytes = probeFileBytes(0).size();
@@ -209,8 +232,10 @@ TEST(InterruptedSaveTest, RandomSignalsLeaveTheOldOrTheNewListWhole) {
     current = now;
     if (signal != SIGKILL) {
       EXPECT_TRUE(temporariesIn(directory).empty()) << "a held-back signal left a temporary file";
-    } else if (!temporariesIn(directory).empty()) {
+    } else if (const std::vector<fs::path> leftovers = temporariesIn(directory);
+               !leftovers.empty()) {
       ++kills;
+      ageLeftovers(leftovers);
       PtySession next(probeIn(directory, generation));
       ASSERT_TRUE(next.waitForRow(1, "saved"));
       EXPECT_TRUE(temporariesIn(directory).empty()) << "the next save left the killed one's file";

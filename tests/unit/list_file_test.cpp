@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <regex>
@@ -21,7 +23,9 @@
 #include "lists/list_reader.h"
 #include "lists/list_writer.h"
 #include "lists/previous_version.h"
+#include "lists/save_target.h"
 #include "lists/temporary_file.h"
+#include "posix/unique_fd.h"
 #include "support/scratch_directory.h"
 #include "support/without_root.h"
 
@@ -96,7 +100,7 @@ TEST_F(ListFileTest, NewFilesFollowTheUmaskAndTemporariesAreTheOwners) {
   for (const mode_t mask : {022u, 027u, 077u, 0u}) {
     const mode_t previous = ::umask(mask);
     saveList("fresh.vcb", exampleList());
-    TemporaryFile temporary(".", "fresh.vcb");
+    TemporaryFile temporary(SaveTarget::resolve("fresh.vcb"));
     ::umask(previous);
     struct stat status {};
     ASSERT_EQ(::stat("fresh.vcb", &status), 0);
@@ -114,31 +118,67 @@ TEST_F(ListFileTest, NewFilesFollowTheUmaskAndTemporariesAreTheOwners) {
   EXPECT_TRUE(ScratchDirectory::entries().empty()) << "the temporary file goes with its object";
 }
 
-// The id of a process that has ended.
-pid_t endedProcess() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ::waitpid(child, nullptr, 0);
-  return child;
+// Sets the time of last change of `name` back by `age`, as if it had been
+// written that long ago.
+void age(const std::string& name, std::chrono::seconds age) {
+  timespec times[2]{};
+  ::clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= age.count();
+  times[1] = times[0];
+  ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0) << name;
 }
 
-// Temporary files left by ended processes beside the list being saved are
-// removed; those of running processes, of other lists and of other forms stay.
-TEST_F(ListFileTest, SaveRemovesTheTemporariesOfEndedProcessesOnly) {
-  const std::string dead = std::to_string(endedProcess());
-  const std::string alive = std::to_string(::getppid());
+// A temporary file left beside the list being saved is removed when nobody
+// holds it locked and it is older than the grace period, whatever process id
+// its name carries; one of a live writer (locked) or a fresh one stays, and so
+// do the files of other lists and of other forms.
+TEST_F(ListFileTest, SaveRemovesOnlyOldUnlockedTemporaries) {
+  const std::string unrelatedLivePid = std::to_string(::getppid());
   const std::string self = std::to_string(::getpid());
-  const std::vector<std::string> removed{".verbs.vcb." + dead + ".a1B2c3.tmp",
-                                         ".verbs.vcb." + self + ".zzzzzz.tmp"};
-  const std::vector<std::string> kept{
-      ".verbs.vcb." + alive + ".a1B2c3.tmp",    ".nouns.vcb." + dead + ".a1B2c3.tmp",
-      ".verbs.vcb." + dead + ".a1B2c3.tmp.old", ".verbs.vcb." + dead + ".a1B2.tmp",
-      ".verbs.vcb.x" + dead + ".a1B2c3.tmp",    "verbs.vcb." + dead + ".a1B2c3.tmp"};
-  for (const auto& names : {removed, kept})
-    for (const std::string& name : names) ScratchDirectory::writeFile(name, "left");
+  const auto old = STALE_TEMPORARY_AGE + std::chrono::seconds(5);
+  const auto young = STALE_TEMPORARY_AGE - std::chrono::seconds(30);
+  struct Case {
+    std::string name;
+    std::chrono::seconds age;
+    bool locked;
+    bool removed;
+  };
+  const std::vector<Case> cases{
+      {.name = ".verbs.vcb." + unrelatedLivePid + ".a1B2c3.tmp",
+       .age = old,
+       .locked = false,
+       .removed = true},
+      {.name = ".verbs.vcb." + self + ".zzzzzz.tmp", .age = old, .locked = false, .removed = true},
+      {.name = ".verbs.vcb.4194304.yyyyyy.tmp", .age = old, .locked = false, .removed = true},
+      {.name = ".verbs.vcb." + self + ".locked.tmp", .age = old, .locked = true, .removed = false},
+      {.name = ".verbs.vcb." + self + ".fresh1.tmp",
+       .age = young,
+       .locked = false,
+       .removed = false},
+      {.name = ".nouns.vcb." + self + ".a1B2c3.tmp", .age = old, .locked = false, .removed = false},
+      {.name = ".verbs.vcb." + self + ".a1B2c3.tmp.old",
+       .age = old,
+       .locked = false,
+       .removed = false},
+      {.name = ".verbs.vcb." + self + ".a1B2.tmp", .age = old, .locked = false, .removed = false},
+      {.name = ".verbs.vcb.x" + self + ".a1B2c3.tmp",
+       .age = old,
+       .locked = false,
+       .removed = false},
+      {.name = "verbs.vcb." + self + ".a1B2c3.tmp", .age = old, .locked = false, .removed = false},
+  };
+  std::vector<UniqueFd> writers;
+  std::vector<std::string> expected{"verbs.vcb"};
+  for (const Case& each : cases) {
+    ScratchDirectory::writeFile(each.name, "left");
+    age(each.name, each.age);
+    if (each.locked) {
+      writers.emplace_back(::open(each.name.c_str(), O_RDWR | O_CLOEXEC));
+      ASSERT_TRUE(lockWholeFile(writers.back().get(), true)) << each.name;
+    }
+    if (!each.removed) expected.push_back(each.name);
+  }
   saveList("verbs.vcb", exampleList());
-  std::vector<std::string> expected = kept;
-  expected.push_back("verbs.vcb");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(ScratchDirectory::entries(), expected);
 }
@@ -149,13 +189,12 @@ TEST_F(ListFileTest, SaveRemovesTheTemporariesOfEndedProcessesOnly) {
 class PreviousVersionTest : public ListFileTest, public ::testing::WithParamInterface<KeepBy> {};
 
 TEST_P(PreviousVersionTest, TheReplacedListIsKeptBesideTheNewOne) {
-  const SaveTarget target{".", "french.vcb"};
   const std::vector<std::string> lists{EXAMPLE_BYTES, "second\r\n\"b\",\"c\"\r\n",
                                        "third\r\n\"d\",\"e\"\r\n"};
   ScratchDirectory::writeFile("french.vcb", lists[0]);
   ASSERT_EQ(::chmod("french.vcb", 0640), 0);
   for (std::size_t i = 1; i < lists.size(); ++i) {
-    keepPreviousVersion(target, GetParam());
+    keepPreviousVersion(SaveTarget::resolve("french.vcb"), GetParam());
     ScratchDirectory::writeFile("french.vcb.new", lists[i]);
     ASSERT_EQ(::chmod("french.vcb.new", 0640), 0);
     ASSERT_EQ(::rename("french.vcb.new", "french.vcb"), 0);
@@ -168,7 +207,7 @@ TEST_P(PreviousVersionTest, TheReplacedListIsKeptBesideTheNewOne) {
 }
 
 TEST_P(PreviousVersionTest, NothingToKeepWithoutAnOldFile) {
-  keepPreviousVersion(SaveTarget{".", "new.vcb"}, GetParam());
+  keepPreviousVersion(SaveTarget::resolve("new.vcb"), GetParam());
   EXPECT_TRUE(ScratchDirectory::entries().empty());
 }
 
@@ -239,6 +278,75 @@ TEST_F(ListFileTest, SaveThroughABrokenLinkFails) {
   }
   EXPECT_EQ(ScratchDirectory::entries(), before);
   EXPECT_TRUE(std::filesystem::is_empty("folder"));
+}
+
+// A save writes only regular files: a link to a FIFO or to a device is a file
+// error that names why, and the node, the link and the directory stay as
+// they were.
+TEST_F(ListFileTest, SaveThroughALinkToANodeThatIsNoFileIsRefused) {
+  struct Case {
+    const char* node;
+    mode_t type;
+    bool needsRoot;
+  };
+  const std::vector<Case> cases{{.node = "pipe", .type = S_IFIFO, .needsRoot = false},
+                                {.node = "zero", .type = S_IFCHR, .needsRoot = true}};
+  std::filesystem::create_directory("d");
+  for (const Case& each : cases) {
+    if (each.needsRoot && ::geteuid() != 0) continue;  // only root may make a device
+    const std::string node = "d/"s + each.node;
+    ASSERT_EQ(::mknod(node.c_str(), each.type | 0666, each.type == S_IFCHR ? makedev(1, 5) : 0), 0)
+        << node << ": " << std::strerror(errno);
+    const std::string link = each.node + ".vcb"s;
+    std::filesystem::create_symlink(node, link);
+    const std::vector<std::string> before = ScratchDirectory::entries();
+    try {
+      saveList(link, exampleList());
+      ADD_FAILURE() << link << " was written";
+    } catch (const FileError& error) {
+      EXPECT_STREQ(error.what(), "not a regular file") << link;
+    }
+    struct stat status {};
+    ASSERT_EQ(::stat(node.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & S_IFMT, each.type) << node;
+    EXPECT_EQ(std::filesystem::read_symlink(link), node);
+    EXPECT_EQ(ScratchDirectory::entries(), before);
+  }
+}
+
+// When FILE~ already is the list file (a save cut off between keeping it and
+// replacing it, or a link made by hand), keeping the previous version makes
+// no second name that would be left over.
+TEST_F(ListFileTest, PreviousVersionThatIsAlreadyTheListLeavesNoTemporary) {
+  ScratchDirectory::writeFile("a.vcb", EXAMPLE_BYTES);
+  ASSERT_EQ(::link("a.vcb", "a.vcb~"), 0);
+  saveList("a.vcb", bigList(2, 3));
+  EXPECT_EQ(ScratchDirectory::entries(), (std::vector<std::string>{"a.vcb", "a.vcb~"}));
+  EXPECT_EQ(ScratchDirectory::readFile("a.vcb"), listFileBytes(bigList(2, 3)));
+  EXPECT_EQ(ScratchDirectory::readFile("a.vcb~"), EXAMPLE_BYTES);
+}
+
+// Each failure names its reason after what failed, for the command line.
+TEST_F(ListFileTest, FileErrorsEndWithTheReason) {
+  std::filesystem::create_directory("folder.vcb");
+  VocabList list;
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"absent.vcb", "cannot open the list file: No such file or directory"},
+      {"folder.vcb", "Is a directory"}};
+  for (const auto& [name, message] : cases) {
+    try {
+      loadList(name, list);
+      ADD_FAILURE() << name << " was read";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.what(), message);
+    }
+  }
+  try {
+    saveList("folder.vcb", exampleList());
+    ADD_FAILURE() << "a directory was written";
+  } catch (const FileError& error) {
+    EXPECT_STREQ(error.what(), "Is a directory");
+  }
 }
 
 // The new list is a new file: another hard link to the old one keeps the old
