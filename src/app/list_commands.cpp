@@ -13,6 +13,7 @@
 #include "app/exit_status.h"
 #include "convert/cp437_glyphs.h"
 #include "convert/imported_list.h"
+#include "convert/list_builder.h"
 #include "convert/list_text_writer.h"
 #include "lists/file_byte_source.h"
 #include "lists/file_error.h"
@@ -26,7 +27,6 @@ namespace {
 // More than a list of the longest texts can take, however its characters
 // are written: anything larger is no list, and is not read on.
 constexpr std::size_t MAX_INPUT_BYTES = std::size_t{256} * 1024 * 1024;
-constexpr std::size_t READ_CHUNK_BYTES = 1024 * 1024;
 
 std::string withSuffix(const std::string& name) {
   return name.ends_with(LIST_FILE_SUFFIX) ? name : listFileName(name);
@@ -55,40 +55,48 @@ bool writeText(const std::string& output, const std::string& text, std::ostream&
   return !file.fail();
 }
 
-// Reads all of `fd`; nothing, with `error` set, when it cannot.
-std::optional<std::string> readAll(int fd, std::string& error) {
-  std::string bytes;
-  std::size_t used = 0;
-  while (true) {
-    if (used == MAX_INPUT_BYTES) {
-      error = "too large for a list";
-      return std::nullopt;
-    }
-    bytes.resize(std::min(used + READ_CHUNK_BYTES, MAX_INPUT_BYTES));
-    const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      error = std::strerror(errno);
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    used += static_cast<std::size_t>(got);
+// The bytes of the import's input, a file or standard input, read piece by
+// piece so that the text is never held whole. Throws FileError, with the
+// reason, when the input cannot be read or is larger than any list's text.
+class InputByteSource final : public ByteSource {
+ public:
+  explicit InputByteSource(const std::string& input) {
+    if (input == STANDARD_STREAM) return;
+    fd_ = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) throw FileError(std::strerror(errno));
+    owned_ = true;
   }
-  bytes.resize(used);
-  return bytes;
-}
+  ~InputByteSource() override {
+    if (owned_) ::close(fd_);
+  }
+  InputByteSource(const InputByteSource&) = delete;
+  InputByteSource& operator=(const InputByteSource&) = delete;
 
-std::optional<std::string> readInput(const std::string& input, std::string& error) {
-  if (input == STANDARD_STREAM) return readAll(STDIN_FILENO, error);
-  const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return std::nullopt;
+  std::size_t read(char* buffer, std::size_t capacity) override {
+    if (used_ == MAX_INPUT_BYTES) {
+      char probe = 0;
+      if (readSome(&probe, 1) == 0) return 0;
+      throw FileError("too large for a list");
+    }
+    const std::size_t got = readSome(buffer, std::min(capacity, MAX_INPUT_BYTES - used_));
+    used_ += got;
+    return got;
   }
-  std::optional<std::string> bytes = readAll(fd, error);
-  ::close(fd);
-  return bytes;
-}
+  std::size_t sizeHint() const override { return 0; }
+
+ private:
+  std::size_t readSome(char* buffer, std::size_t capacity) const {
+    while (true) {
+      const ssize_t got = ::read(fd_, buffer, capacity);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) throw FileError(std::strerror(errno));
+    }
+  }
+
+  int fd_ = STDIN_FILENO;
+  bool owned_ = false;
+  std::size_t used_ = 0;
+};
 
 // The list's name in code page 437, or nothing, with `error` set, when the
 // program could not use it. A ".vcb" the user wrote is taken as the suffix.
@@ -149,12 +157,15 @@ int importList(const std::string& input, const std::string& name, const ImportOp
     return FAILURE_STATUS;
   }
   const std::string fileName = withSuffix(name);
-  const std::optional<std::string> text = readInput(input, error);
-  if (!text) {
-    failure(err) << input << ": cannot be read: " << error << '\n';
+  std::optional<ImportResult> read;
+  try {
+    InputByteSource bytes(input);
+    read.emplace(buildList(bytes, input, options));
+  } catch (const FileError& failed) {
+    failure(err) << input << ": cannot be read: " << failed.what() << '\n';
     return FAILURE_STATUS;
   }
-  ImportResult result = importListText(*text, input, options);
+  ImportResult& result = *read;
   reportDiagnostics(result.diagnostics, fileName, err);
   if (!result.succeeded()) return FAILURE_STATUS;
   try {

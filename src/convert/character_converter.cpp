@@ -68,31 +68,59 @@ std::string describeCharacter(char32_t codePoint) {
   return text + "' (" + number + ")";
 }
 
-void CharacterConverter::append(std::string& out, std::string_view line, std::size_t begin,
-                                std::size_t end, TextPlace place, TextRole role) {
+void CharacterConverter::append(std::string& out, const SplitField& field, std::size_t begin,
+                                std::size_t end, std::string_view source, TextRole role) {
+  const std::string_view text(field.text);
   std::size_t i = begin;
   while (i < end) {
     std::size_t run = i;
-    while (run < end && passesAsIs(static_cast<unsigned char>(line[run]), role)) ++run;
-    out.append(line.substr(i, run - i));
-    if (run == end) return;
-    // Callers pass well-formed UTF-8; a byte that is not is skipped alone.
-    const auto character = decodeUtf8(line, run);
-    if (character) appendCharacter(out, character->codePoint, line, run, place, role);
-    i = run + (character ? character->length : 1);
+    while (run < end && passesAsIs(static_cast<unsigned char>(text[run]), role)) ++run;
+    if (run == end) {
+      out.append(text.substr(i, run - i));
+      return;
+    }
+    DecodedCharacter character = *decodeUtf8(text, run);
+    // An accent after a plain letter belongs to that letter.
+    if (run > i && isNonStarter(character.codePoint)) {
+      --run;
+      character = *decodeUtf8(text, run);
+    }
+    out.append(text.substr(i, run - i));
+    // A character and the combining marks after it are normalised together.
+    std::size_t next = run + character.length;
+    while (next < end) {
+      const auto mark = decodeUtf8(text, next);
+      if (!isNonStarter(mark->codePoint)) break;
+      next += mark->length;
+    }
+    const bool alone = next == run + character.length;
+    if (alone && glyphToCp437(character.codePoint)) {
+      appendCharacter(out, character.codePoint, field, run, source, role);
+    } else {
+      // Normalising a lone character only helps one that code page 437 lacks
+      // (the Angstrom sign is Å, the ohm sign Ω).
+      const std::string composed = toNfc(text.substr(run, next - run));
+      for (std::size_t c = 0; c < composed.size();) {
+        const DecodedCharacter part = *decodeUtf8(composed, c);
+        appendCharacter(out, part.codePoint, field, run, source, role);
+        c += part.length;
+      }
+    }
+    i = next;
   }
 }
 
 void CharacterConverter::appendCharacter(std::string& out, char32_t codePoint,
-                                         std::string_view line, std::size_t offset, TextPlace place,
-                                         TextRole role) {
-  const std::optional<std::uint8_t> byte = cp437ByteFor(codePoint);
+                                         const SplitField& field, std::size_t offset,
+                                         std::string_view source, TextRole role) {
+  const std::optional<std::uint8_t> byte = glyphToCp437(codePoint);
   const auto why = refusal(codePoint, byte, role);
   if (!why) {
     out += static_cast<char>(*byte);
     return;
   }
-  place.column = columns_.columnOf(place.line, line, offset);
+  const LineColumn where = field.placeOf(offset);
+  const TextPlace place{source, where.line, where.column};
   if (substitute_) {
     if (const auto substitute = substituteFor(codePoint);
         substitute && isStorable(*substitute, role)) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "convert/column_counter.h"
 #include "convert/import_diagnostics.h"
+#include "convert/record_splitter.h"
 
 namespace lexibox {
 
@@ -23,20 +23,20 @@ class CharacterConverter {
   CharacterConverter(bool substitute, ImportDiagnostics& diagnostics)
       : substitute_(substitute), diagnostics_(diagnostics) {}
 
-  // Appends the bytes for `line`'s characters from byte `begin` to byte
-  // `end`; `place` names the line, and each error gets its own column.
-  void append(std::string& out, std::string_view line, std::size_t begin, std::size_t end,
-              TextPlace place, TextRole role);
+  // Appends the bytes for the characters of `field`'s well-formed UTF-8 text
+  // from byte `begin` to byte `end`, normalised to NFC; `source` names the
+  // input in messages, and each error gets its own place.
+  void append(std::string& out, const SplitField& field, std::size_t begin, std::size_t end,
+              std::string_view source, TextRole role);
 
  private:
-  // `offset` is where the character stands in `line`; its column is counted
+  // `offset` is where the character stands in the field; its place is found
   // only for a message.
-  void appendCharacter(std::string& out, char32_t codePoint, std::string_view line,
-                       std::size_t offset, TextPlace place, TextRole role);
+  void appendCharacter(std::string& out, char32_t codePoint, const SplitField& field,
+                       std::size_t offset, std::string_view source, TextRole role);
 
   bool substitute_;
   ImportDiagnostics& diagnostics_;
-  ColumnCounter columns_;
 };
 
 // A character as messages name it: 'œ' (U+0153), or only U+0009 for a

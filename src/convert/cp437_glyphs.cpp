@@ -70,7 +70,7 @@ void appendCp437AsUtf8(std::string& out, std::string_view cp437) {
   out.resize(start + size);
 }
 
-std::optional<std::uint8_t> cp437ByteFor(char32_t codePoint) {
+std::optional<std::uint8_t> glyphToCp437(char32_t codePoint) {
   static const ByteTable table;
   if (codePoint >= TABLE_END || table.byteOf[codePoint] == 0) return std::nullopt;
   return table.byteOf[codePoint];
@@ -86,7 +86,7 @@ std::optional<std::string> utf8AsCp437(std::string_view text) {
   std::string bytes;
   for (std::size_t i = 0; i < normalised.size();) {
     const auto character = decodeUtf8(normalised, i);
-    const auto byte = cp437ByteFor(character->codePoint);
+    const auto byte = glyphToCp437(character->codePoint);
     if (!byte) return std::nullopt;
     bytes += static_cast<char>(*byte);
     i += character->length;

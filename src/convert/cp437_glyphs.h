@@ -16,7 +16,7 @@ void appendCp437AsUtf8(std::string& out, std::string_view cp437);
 // The byte whose screen glyph is `codePoint`, or whose control code it is
 // (U+0009 gives 9, like ○); nothing for a character code page 437 lacks and
 // for U+0000, whose glyph is the blank's.
-std::optional<std::uint8_t> cp437ByteFor(char32_t codePoint);
+std::optional<std::uint8_t> glyphToCp437(char32_t codePoint);
 
 // UTF-8 `text`, normalised to NFC, as code page 437 bytes; nothing when it is
 // no well-formed UTF-8 or holds a character without a byte.

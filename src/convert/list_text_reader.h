@@ -36,11 +36,12 @@ struct ImportResult {
 // The name under which errors about the --comment text are placed.
 inline constexpr std::string_view COMMENT_OPTION_SOURCE = "--comment";
 
-// Reads a list from UTF-8 text: lines before the first pair line may be blank,
-// "#name:value" headers (skipped; "#separator:" chooses TAB or comma) and one
-// comment line ("#" alone, or "# " and the comment), which ends them; every
-// further line that is not blank is a pair line. Text is normalised to NFC
-// and turned into code page 437. `source` names the input in messages.
+// Reads a list from UTF-8 text in memory, as buildList() reads it from a
+// source: lines before the first pair line may be blank, "#name:value"
+// headers (skipped; "#separator:" chooses TAB or comma) and one comment line
+// ("#" alone, or "# " and the comment), which ends them; every further line
+// that is not blank is a pair line. Text is normalised to NFC and turned
+// into code page 437. `source` names the input in messages.
 ImportResult importListText(std::string_view input, std::string_view source,
                             const ImportOptions& options);
 

@@ -53,7 +53,7 @@ std::optional<std::string> substituteFor(char32_t codePoint) {
       [](const Substitution& entry, char32_t key) { return entry.codePoint < key; });
   if (found != TABLE.end() && found->codePoint == codePoint) return std::string(found->stored);
   if (const auto base = withoutAccents(codePoint)) {
-    if (const auto byte = cp437ByteFor(*base)) return std::string(1, static_cast<char>(*byte));
+    if (const auto byte = glyphToCp437(*base)) return std::string(1, static_cast<char>(*byte));
   }
   return std::nullopt;
 }

@@ -27,9 +27,7 @@ struct FreeWithC {
 // only give overlong forms.
 constexpr unsigned char FIRST_TWO_BYTE_LEAD = 0xC2;
 constexpr unsigned char FIRST_THREE_BYTE_LEAD = 0xE0;
-// The lead byte of U+0300, the first combining mark: below it no character
-// changes under normalisation or combines with another.
-constexpr unsigned char FIRST_COMBINING_LEAD = 0xCC;
+constexpr char32_t FIRST_COMBINING_MARK = 0x0300;
 
 bool isContinuation(std::string_view text, std::size_t at) {
   return at < text.size() &&
@@ -61,19 +59,6 @@ std::optional<DecodedCharacter> decodeUtf8(std::string_view text, std::size_t of
   return DecodedCharacter{static_cast<char32_t>(codePoint), static_cast<std::size_t>(length)};
 }
 
-bool isStableUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < FIRST_NON_ASCII) continue;
-    if (byte < FIRST_TWO_BYTE_LEAD || byte >= FIRST_COMBINING_LEAD ||
-        !isContinuation(text, i + 1)) {
-      return false;
-    }
-    ++i;
-  }
-  return true;
-}
-
 std::string toNfc(std::string_view text) {
   utf8proc_uint8_t* mapped = nullptr;
   const utf8proc_ssize_t length =
@@ -86,12 +71,18 @@ std::string toNfc(std::string_view text) {
   return std::string(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(length));
 }
 
-std::size_t characterColumn(std::string_view line, std::size_t offset) {
+std::size_t columnAsRead(std::string_view line, std::size_t offset) {
   std::size_t column = 1;
-  for (std::size_t i = 0; i < offset && i < line.size(); ++i) {
-    if ((static_cast<unsigned char>(line[i]) & CONTINUATION_MASK) != CONTINUATION_BITS) ++column;
+  for (std::size_t i = 0; i < offset && i < line.size(); ++column) {
+    const auto character = decodeUtf8(line, i);
+    i += character ? character->length : 1;
   }
   return column;
+}
+
+bool isNonStarter(char32_t codePoint) {
+  return codePoint >= FIRST_COMBINING_MARK &&
+         utf8proc_get_property(static_cast<utf8proc_int32_t>(codePoint))->combining_class != 0;
 }
 
 std::optional<char32_t> withoutAccents(char32_t codePoint) {

@@ -22,17 +22,18 @@ void appendUtf8(std::string& out, char32_t codePoint);
 // short, an overlong form, a surrogate or a value past U+10FFFF).
 std::optional<DecodedCharacter> decodeUtf8(std::string_view text, std::size_t offset);
 
-// True when `text` is well-formed UTF-8 of characters below U+0300 only:
-// normalisation leaves such text as it is. ASCII text is such text.
-bool isStableUtf8(std::string_view text);
-
 // `text`, which must be well-formed UTF-8, in Normalisation Form C: a base
 // letter followed by combining accents becomes the precomposed letter.
 std::string toNfc(std::string_view text);
 
-// The column, counted in characters from 1, of the byte at `offset` of the
-// well-formed UTF-8 `line`.
-std::size_t characterColumn(std::string_view line, std::size_t offset);
+// The column, counted in characters from 1, of the byte at `offset` of
+// `line` as it was read: each byte that is no UTF-8 counts as one column.
+std::size_t columnAsRead(std::string_view line, std::size_t offset);
+
+// True for a non-starter, a character of a non-zero canonical combining
+// class (most combining accents): normalisation may join it to the
+// character before it.
+bool isNonStarter(char32_t codePoint);
 
 // The letter without its accents (Ā gives A), when taking them away leaves a
 // single character other than `codePoint` itself.

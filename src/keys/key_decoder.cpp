@@ -302,7 +302,7 @@ void KeyDecoder::endCharacter() {
   if (character_.empty()) return;
   const bool plain = character_.size() == 1 && character_[0] < 0x80;
   const auto composed = plain ? character_[0] : composedCharacter(character_);
-  const auto byte = composed ? unicodeToCp437(*composed) : std::nullopt;
+  const auto byte = composed ? typedCharacterToCp437(*composed) : std::nullopt;
   keys_.push_back(byte ? Key::character(*byte) : Key::foreignCharacter());
   character_.clear();
 }

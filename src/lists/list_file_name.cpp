@@ -89,7 +89,7 @@ std::string nameOnScreen(std::string_view onDisk, NameEncoding encoding) {
     at += length;
     if (codePoint < FIRST_HIGH_BYTE) {
       name += static_cast<char>(codePoint);
-    } else if (const auto byte = unicodeToCp437(static_cast<char32_t>(codePoint))) {
+    } else if (const auto byte = typedCharacterToCp437(static_cast<char32_t>(codePoint))) {
       name += static_cast<char>(*byte);
     } else {
       name += MISSING;

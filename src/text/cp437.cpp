@@ -184,7 +184,7 @@ char32_t cp437ToUnicode(std::uint8_t byte) {
   return HIGH_GLYPHS[byte - FIRST_HIGH];
 }
 
-std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint) {
+std::optional<std::uint8_t> typedCharacterToCp437(char32_t codePoint) {
   if (codePoint >= FIRST_PRINTABLE && codePoint <= LAST_PRINTABLE) {
     return static_cast<std::uint8_t>(codePoint);
   }

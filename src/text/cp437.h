@@ -15,6 +15,6 @@ char32_t cp437ToUnicode(std::uint8_t byte);
 // a code point among the glyphs of bytes 128 to 255 gives that byte, anything
 // else (control codes, symbols of bytes 1 to 31, characters code page 437
 // lacks) has no byte.
-std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint);
+std::optional<std::uint8_t> typedCharacterToCp437(char32_t codePoint);
 
 }  // namespace lexibox

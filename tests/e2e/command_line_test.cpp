@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"text_after_closing_quote",
                     "\"a\"b,c\n",
                     {},
-                    "in.txt:1:4: only a comma or the line's end may follow a closing double "
+                    "in.txt:1:4: only a separator or the line's end may follow a closing double "
                     "quote\n",
                     1},
         RefusedCase{"not_utf8", "caf\xE9\tcoffee\n", {}, "in.txt:1:4: byte 0xE9 is not UTF-8\n", 1},
@@ -398,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "w\t" + std::string(32768, 'd') + "\n",
                     {},
                     "in.txt:1:3: the definition is 32768 bytes long: a list file holds at most "
-                    "32767 a text\n",
+                    "32767 bytes in a text\n",
                     1}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 

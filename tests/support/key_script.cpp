@@ -197,7 +197,7 @@ ScriptKey textKey(std::string_view& text) {
     if ((next & 0xC0u) != 0x80u) throw std::invalid_argument("key script: text that is not UTF-8");
     codePoint = (codePoint << 6) | (next & 0x3Fu);
   }
-  const auto byte = unicodeToCp437(codePoint);
+  const auto byte = typedCharacterToCp437(codePoint);
   if (!byte || *byte < 0x80) {
     throw std::invalid_argument("key script: a character code page 437 lacks");
   }

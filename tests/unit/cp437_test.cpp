@@ -50,7 +50,7 @@ TEST(UnicodeToCp437, TypesTheFrenchLetters) {
       {U'Ç', 0x80}, {U'ô', 0x93}, {U'î', 0x8C}, {U'ï', 0x8B}, {U'û', 0x96}, {U'É', 0x90},
   };
   for (const auto& [codePoint, byte] : cases) {
-    EXPECT_EQ(unicodeToCp437(codePoint), byte) << "U+" << std::hex << int(codePoint);
+    EXPECT_EQ(typedCharacterToCp437(codePoint), byte) << "U+" << std::hex << int(codePoint);
   }
 }
 
@@ -58,7 +58,7 @@ TEST(UnicodeToCp437, ReversesEveryGlyphOfTheUpperHalfAndPrintableAscii) {
   for (int byte = 32; byte < 256; ++byte) {
     if (byte == 127) continue;
     const auto glyph = cp437ToUnicode(static_cast<std::uint8_t>(byte));
-    EXPECT_EQ(unicodeToCp437(glyph), byte) << "byte " << byte;
+    EXPECT_EQ(typedCharacterToCp437(glyph), byte) << "byte " << byte;
   }
 }
 
@@ -67,7 +67,7 @@ TEST(UnicodeToCp437, HasNoByteForControlsLowGlyphsAndForeignCharacters) {
                             0x263A, 0x2190, 0x2302, 0x20AC, 0x1F600,  0xD800,
                             0x00C0, 0x00E3, 0x0153, 0xFFFD, 0x10FFFF, 0x110000};
   for (const char32_t codePoint : cases) {
-    EXPECT_EQ(unicodeToCp437(codePoint), std::nullopt) << "U+" << std::hex << int(codePoint);
+    EXPECT_EQ(typedCharacterToCp437(codePoint), std::nullopt) << "U+" << std::hex << int(codePoint);
   }
 }
 

@@ -20,18 +20,18 @@ namespace {
 
 TEST(Cp437Glyphs, EveryByteButZeroComesBackFromItsGlyph) {
   for (int byte = 1; byte < 256; ++byte) {
-    EXPECT_EQ(cp437ByteFor(cp437ToUnicode(static_cast<std::uint8_t>(byte))), byte)
+    EXPECT_EQ(glyphToCp437(cp437ToUnicode(static_cast<std::uint8_t>(byte))), byte)
         << "byte " << byte;
   }
 }
 
 TEST(Cp437Glyphs, ControlCodesAreTheirOwnBytesAndOthersHaveNone) {
-  EXPECT_EQ(cp437ByteFor(U'\t'), 9);
-  EXPECT_EQ(cp437ByteFor(U'\n'), 10);
-  EXPECT_EQ(cp437ByteFor(0x7F), 127);
-  EXPECT_FALSE(cp437ByteFor(0).has_value());
-  EXPECT_FALSE(cp437ByteFor(0x0153).has_value());  // œ
-  EXPECT_FALSE(cp437ByteFor(0x20AC).has_value());  // €
+  EXPECT_EQ(glyphToCp437(U'\t'), 9);
+  EXPECT_EQ(glyphToCp437(U'\n'), 10);
+  EXPECT_EQ(glyphToCp437(0x7F), 127);
+  EXPECT_FALSE(glyphToCp437(0).has_value());
+  EXPECT_FALSE(glyphToCp437(0x0153).has_value());  // œ
+  EXPECT_FALSE(glyphToCp437(0x20AC).has_value());  // €
 }
 
 TEST(Cp437Glyphs, TextConvertsAfterNormalising) {
@@ -91,12 +91,20 @@ TEST(ListTextRoundTrip, ExportOfEveryByteHasNoTabOrLineEndButItsOwn) {
   EXPECT_EQ(text.find('\r'), std::string::npos);
 }
 
-TEST(ListTextImport, ColumnsCountCharactersOfTheNormalisedLine) {
-  // "cafe" and a combining accent is one character, é, so œ stands in column 6.
-  const ImportResult result = importListText("cafe\xCC\x81 \xC5\x93\tx\n", "in", {});
-  ASSERT_EQ(result.diagnostics.shownErrors().size(), 1u);
-  EXPECT_EQ(result.diagnostics.shownErrors().front(),
-            "in:1:6: '\xC5\x93' (U+0153) has no code page 437 form");
+TEST(ListTextImport, ColumnsCountCharactersOfTheLineAsRead) {
+  // "cafe" and a combining accent are five characters as read, so œ stands in
+  // column 7; on the next line, after a quoted field with a doubled quote
+  // and a line break, € stands in column 3 of line 3.
+  const ImportResult result =
+      importListText("cafe\xCC\x81 \xC5\x93,x\nw,\"\"\"a\nb\xE2\x82\xAC\"\n", "in", {});
+  ASSERT_EQ(result.diagnostics.shownErrors().size(), 3u);
+  EXPECT_EQ(result.diagnostics.shownErrors()[0],
+            "in:1:7: '\xC5\x93' (U+0153) has no code page 437 form");
+  EXPECT_EQ(result.diagnostics.shownErrors()[1],
+            "in:2:4: '\"' (U+0022) cannot be stored: a double quote ends a word or definition in "
+            "a list file");
+  EXPECT_EQ(result.diagnostics.shownErrors()[2],
+            "in:3:2: '\xE2\x82\xAC' (U+20AC) has no code page 437 form");
 }
 
 TEST(ListTextImport, CountsErrorsPastThoseShown) {

@@ -43,15 +43,6 @@ TEST(DecodeUtf8, RefusesWhatIsNoUtf8) {
   }
 }
 
-TEST(IsStableUtf8, HoldsOnlyForWellFormedTextBelowTheCombiningMarks) {
-  EXPECT_TRUE(isStableUtf8(""));
-  EXPECT_TRUE(isStableUtf8("caf\xC3\xA9 \xC5\x93uvre"));
-  EXPECT_FALSE(isStableUtf8("cafe\xCC\x81"));  // a combining accent
-  EXPECT_FALSE(isStableUtf8("\xE2\x97\x8B"));  // a three-byte form
-  EXPECT_FALSE(isStableUtf8("caf\xC3"));       // cut short
-  EXPECT_FALSE(isStableUtf8("\xC0\x80"));      // overlong
-}
-
 TEST(ToNfc, ComposesAccentsAndKeepsTheRest) {
   EXPECT_EQ(toNfc("cafe\xCC\x81"), "caf\xC3\xA9");
   EXPECT_EQ(toNfc("A\xCC\x8A"), "\xC3\x85");     // Å
@@ -59,12 +50,15 @@ TEST(ToNfc, ComposesAccentsAndKeepsTheRest) {
   EXPECT_EQ(toNfc("\xE2\x97\x8B\t\xCC\x81"), "\xE2\x97\x8B\t\xCC\x81");
 }
 
-TEST(CharacterColumn, CountsCharactersNotBytes) {
+TEST(ColumnAsRead, CountsCharactersAndEachBadByteAsOne) {
   const std::string line = "\xC3\xA9t\xC3\xA9\t\xE2\x97\x8B!";
-  EXPECT_EQ(characterColumn(line, 0), 1u);
-  EXPECT_EQ(characterColumn(line, 2), 2u);
-  EXPECT_EQ(characterColumn(line, 6), 5u);
-  EXPECT_EQ(characterColumn(line, 9), 6u);
+  EXPECT_EQ(columnAsRead(line, 0), 1u);
+  EXPECT_EQ(columnAsRead(line, 2), 2u);
+  EXPECT_EQ(columnAsRead(line, 6), 5u);
+  EXPECT_EQ(columnAsRead(line, 9), 6u);
+  // Two bytes of a cut Windows-1252 "é\x9c" are two columns, then the letter.
+  EXPECT_EQ(columnAsRead("\xE9\x9Cx", 2), 3u);
+  EXPECT_EQ(columnAsRead("e\xCC\x81\xC5\x93", 3), 3u);  // a combining mark is a character as read
 }
 
 TEST(WithoutAccents, GivesTheBaseLetterOrNothing) {

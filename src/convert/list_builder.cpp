@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: MIT
+#include "convert/list_builder.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "convert/character_converter.h"
+#include "convert/record_splitter.h"
+#include "convert/unicode_text.h"
+#include "lists/vocab_list.h"
+
+namespace lexibox {
+namespace {
+
+constexpr char TAB = '\t';
+constexpr char COMMA = ',';
+constexpr char QUOTE = '"';
+constexpr std::size_t PAIR_FIELDS = 2;
+
+bool isBlank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+bool isCommentLine(std::string_view line) {
+  return line == "#" || line.starts_with("# ");
+}
+
+// "#name:value" with no blank right after the "#".
+bool isHeaderLine(std::string_view line) {
+  const std::size_t colon = line.find(':');
+  return line.size() > 1 && line[0] == '#' && line[1] != ' ' && line[1] != TAB && colon != 1 &&
+         colon != std::string_view::npos;
+}
+
+std::string lowered(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+// The format a "#separator:" value names; nothing for a separator lists cannot use.
+std::optional<TextFormat> separatorFormat(std::string_view value) {
+  const std::string name = lowered(value);
+  if (name == "tab" || name == "\t") return TextFormat::Tab;
+  if (name == "comma" || name == ",") return TextFormat::Comma;
+  return std::nullopt;
+}
+
+// The format of the first pair line: quoted or without a TAB, comma-separated.
+TextFormat detectFormat(std::string_view line) {
+  if (line.starts_with(QUOTE)) return TextFormat::Comma;
+  if (line.find(TAB) != std::string_view::npos) return TextFormat::Tab;
+  if (line.find(COMMA) != std::string_view::npos) return TextFormat::Comma;
+  return TextFormat::Tab;
+}
+
+std::string hexByte(unsigned char byte) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", byte);
+  return text;
+}
+
+// The offset of the first byte of `text` that is no UTF-8, if any.
+std::optional<std::size_t> firstBadByte(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto character = decodeUtf8(text, i);
+    if (!character) return i;
+    i += character->length;
+  }
+  return std::nullopt;
+}
+
+// A field of the comment line, which holds the rest of the line from `from`.
+SplitField lineField(std::string_view line, std::size_t from, std::size_t lineNumber) {
+  SplitField field;
+  field.text = line.substr(from);
+  field.anchors.push_back({0, lineNumber, columnAsRead(line, from)});
+  return field;
+}
+
+// Builds one import's list from the records of its text.
+class ListBuilder {
+ public:
+  ListBuilder(ByteSource& utf8, std::string_view source, const ImportOptions& options)
+      : splitter_(utf8),
+        source_(source),
+        options_(options),
+        format_(options.format),
+        converter_(options.substitute, result_.diagnostics) {}
+
+  ImportResult build();
+
+ private:
+  TextPlace at(LineColumn place) const { return {source_, place.line, place.column}; }
+  bool lineIsUtf8(std::string_view line, std::size_t lineNumber);
+  void readPreamble();
+  void readHeader(std::string_view line, std::size_t lineNumber);
+  void readComment(const SplitField& comment);
+  void chooseSeparator();
+  void readRecords();
+  void addPair(Record& record);
+  void convertField(std::string& bytes, const SplitField& field);
+  void checkLength(const std::string& bytes, LineColumn place, std::string_view what);
+  void reportBadByte(const BadByte& bad);
+
+  ImportResult result_;
+  RecordSplitter splitter_;
+  std::string_view source_;
+  const ImportOptions& options_;
+  TextFormat format_;
+  CharacterConverter converter_;
+  bool commentRead_ = false;   // the input had a comment line
+  bool textEnded_ = false;     // a byte that is no UTF-8 ended the text
+  std::size_t pairLines_ = 0;  // pair lines read, those over the limit included
+};
+
+ImportResult ListBuilder::build() {
+  readPreamble();
+  if (!textEnded_) {
+    chooseSeparator();
+    readRecords();
+  }
+  if (!commentRead_ && options_.comment) {
+    SplitField comment;
+    comment.text = *options_.comment;
+    comment.anchors.push_back({0, 1, 1});
+    const std::optional<std::size_t> bad = firstBadByte(comment.text);
+    if (bad) {
+      result_.diagnostics.error(
+          {COMMENT_OPTION_SOURCE, 1, columnAsRead(comment.text, *bad)},
+          "byte " + hexByte(static_cast<unsigned char>(comment.text[*bad])) + " is not UTF-8");
+    } else {
+      const std::string_view saved = source_;
+      source_ = COMMENT_OPTION_SOURCE;
+      readComment(comment);
+      source_ = saved;
+    }
+  }
+  if (result_.succeeded() && result_.list.pairs.empty()) {
+    result_.diagnostics.error({source_, 0, 0},
+                              "no pairs: a list needs at least one word and its definition");
+  }
+  return std::move(result_);
+}
+
+void ListBuilder::reportBadByte(const BadByte& bad) {
+  result_.diagnostics.error(at(bad.place), "byte " + hexByte(bad.byte) + " is not UTF-8");
+  textEnded_ = true;
+}
+
+bool ListBuilder::lineIsUtf8(std::string_view line, std::size_t lineNumber) {
+  const std::optional<std::size_t> bad = firstBadByte(line);
+  if (!bad) return true;
+  reportBadByte({{lineNumber, columnAsRead(line, *bad)}, static_cast<unsigned char>(line[*bad])});
+  return false;
+}
+
+// A deliberate choice, written down in the manual's NOTES: the comment line
+// ends the headers as the first pair line does. An export's first line is
+// its comment, so every pair of an export is read as a pair, even one whose
+// word looks like a "#name:value" header.
+void ListBuilder::readPreamble() {
+  while (const std::optional<std::string_view> line = splitter_.peekLine()) {
+    const std::size_t number = splitter_.nextLineNumber();
+    if (!lineIsUtf8(*line, number)) return;
+    if (isBlank(*line)) {
+      splitter_.skipLine();
+    } else if (isCommentLine(*line)) {
+      readComment(lineField(*line, line->size() > 1 ? 2 : 1, number));
+      commentRead_ = true;
+      splitter_.skipLine();
+      return;
+    } else if (isHeaderLine(*line)) {
+      readHeader(*line, number);
+      splitter_.skipLine();
+    } else {
+      return;
+    }
+  }
+}
+
+void ListBuilder::readHeader(std::string_view line, std::size_t lineNumber) {
+  const std::size_t colon = line.find(':');
+  if (lowered(line.substr(1, colon - 1)) != "separator") return;
+  const auto named = separatorFormat(line.substr(colon + 1));
+  if (!named) {
+    result_.diagnostics.error({source_, lineNumber, columnAsRead(line, colon + 1)},
+                              "this separator cannot be read: only tab and comma can");
+  } else if (options_.format == TextFormat::Detect) {
+    format_ = *named;
+  }
+}
+
+void ListBuilder::readComment(const SplitField& comment) {
+  std::string bytes;
+  converter_.append(bytes, comment, 0, comment.text.size(), source_, TextRole::Comment);
+  checkLength(bytes, comment.placeOf(0), "the comment");
+  result_.list.comment = std::move(bytes);
+}
+
+void ListBuilder::chooseSeparator() {
+  if (format_ == TextFormat::Detect) {
+    const std::optional<std::string_view> line = splitter_.peekLine();
+    format_ = line ? detectFormat(*line) : TextFormat::Tab;
+  }
+  splitter_.setSeparator(format_ == TextFormat::Comma ? "," : "\t");
+}
+
+void ListBuilder::readRecords() {
+  Record record;
+  while (splitter_.nextRecord(record)) {
+    if (record.problem) {
+      result_.diagnostics.error(at(record.problem->place), record.problem->what);
+      continue;
+    }
+    if (record.count == 1 && !record.fields[0].quoted && isBlank(record.fields[0].text)) continue;
+    addPair(record);
+  }
+  if (splitter_.badByte()) reportBadByte(*splitter_.badByte());
+}
+
+void ListBuilder::addPair(Record& record) {
+  if (record.count != PAIR_FIELDS) {
+    result_.diagnostics.error({source_, record.line, 0},
+                              "a pair line holds two fields, the word and the definition; this one "
+                              "holds " +
+                                  std::to_string(record.count));
+    return;
+  }
+  std::string word;
+  std::string definition;
+  const SplitField& wordField = record.fields[0];
+  const SplitField& definitionField = record.fields[1];
+  convertField(word, wordField);
+  convertField(definition, definitionField);
+  checkLength(word, wordField.placeOf(0), "the word");
+  checkLength(definition, definitionField.placeOf(0), "the definition");
+  if (++pairLines_ > static_cast<std::size_t>(MAX_WORDS)) {
+    if (pairLines_ == static_cast<std::size_t>(MAX_WORDS) + 1) {
+      result_.diagnostics.error({source_, record.line, 0},
+                                "more than " + std::to_string(MAX_WORDS) +
+                                    " pairs: a list holds at most " + std::to_string(MAX_WORDS));
+    }
+    return;
+  }
+  result_.list.pairs.emplace_back(std::move(word), std::move(definition));
+}
+
+// A text takes no more room than it needs: a list of 1,000 of the longest
+// texts would otherwise hold nearly twice its size while it is saved.
+void ListBuilder::convertField(std::string& bytes, const SplitField& field) {
+  bytes.reserve(field.text.size());
+  converter_.append(bytes, field, 0, field.text.size(), source_, TextRole::Field);
+  bytes.shrink_to_fit();
+}
+
+void ListBuilder::checkLength(const std::string& bytes, LineColumn place, std::string_view what) {
+  if (bytes.size() <= MAX_TEXT_BYTES) return;
+  result_.diagnostics.error(at(place), std::string(what) + " is " + std::to_string(bytes.size()) +
+                                           " bytes long: a list file holds at most " +
+                                           std::to_string(MAX_TEXT_BYTES) + " bytes in a text");
+}
+
+}  // namespace
+
+ImportResult buildList(ByteSource& utf8, std::string_view source, const ImportOptions& options) {
+  return ListBuilder(utf8, source, options).build();
+}
+
+}  // namespace lexibox

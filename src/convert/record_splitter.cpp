@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: MIT
+#include "convert/record_splitter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "convert/unicode_text.h"
+
+namespace lexibox {
+namespace {
+
+constexpr char QUOTE = '"';
+constexpr char LINE_FEED = '\n';
+constexpr char CARRIAGE_RETURN = '\r';
+constexpr char BLANK = ' ';
+constexpr unsigned char FIRST_NON_ASCII = 0x80;
+constexpr unsigned char CONTINUATION_MASK = 0xC0;
+constexpr unsigned char CONTINUATION_BITS = 0x80;
+// Pulled from the source at a time; a longer line or field only makes the
+// window as long as that line.
+constexpr std::size_t CHUNK_BYTES = 64 * 1024;
+constexpr std::size_t LONGEST_CHARACTER = 4;
+
+bool isNonAscii(char byte) {
+  return static_cast<unsigned char>(byte) >= FIRST_NON_ASCII;
+}
+
+// True for the bytes a quoted field takes as they are.
+bool plainInQuotes(char byte) {
+  return byte != QUOTE && byte != LINE_FEED && byte != CARRIAGE_RETURN && !isNonAscii(byte);
+}
+
+std::size_t charactersIn(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
+    return (static_cast<unsigned char>(byte) & CONTINUATION_MASK) != CONTINUATION_BITS;
+  }));
+}
+
+}  // namespace
+
+LineColumn SplitField::placeOf(std::size_t offset) const {
+  auto anchor = anchors.rbegin();
+  while (anchor + 1 != anchors.rend() && anchor->offset > offset) ++anchor;
+  const std::size_t from = std::min(anchor->offset, text.size());
+  const std::size_t to = std::min(std::max(offset, from), text.size());
+  return {anchor->line,
+          anchor->column + charactersIn(std::string_view(text).substr(from, to - from))};
+}
+
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+RecordSplitter::RecordSplitter(ByteSource& utf8) : source_(utf8) {
+  setSeparator("\t");
+  if (ensure(BYTE_ORDER_MARK.size()) && peekText(BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) {
+    start_ += BYTE_ORDER_MARK.size();
+  }
+}
+
+bool RecordSplitter::ensure(std::size_t bytes) {
+  while (window_.size() - start_ < bytes && !sourceEnded_) {
+    if (start_ > 0) {
+      window_.erase(0, start_);
+      start_ = 0;
+    }
+    const std::size_t used = window_.size();
+    window_.resize(used + std::max(CHUNK_BYTES, bytes));
+    const std::size_t got = source_.read(window_.data() + used, window_.size() - used);
+    window_.resize(used + got);
+    sourceEnded_ = got == 0;
+  }
+  return window_.size() - start_ >= bytes;
+}
+
+std::optional<std::string_view> RecordSplitter::peekLine() {
+  if (badByte_ || !ensure(1)) return std::nullopt;
+  std::size_t searched = 0;
+  while (true) {
+    const char* from = window_.data() + start_ + searched;
+    const auto* feed =
+        static_cast<const char*>(std::memchr(from, LINE_FEED, window_.size() - start_ - searched));
+    if (feed != nullptr) {
+      const std::size_t length = static_cast<std::size_t>(feed - (window_.data() + start_));
+      std::string_view line(window_.data() + start_, length);
+      peekedBytes_ = length + 1;
+      if (line.ends_with(CARRIAGE_RETURN)) line.remove_suffix(1);
+      return line;
+    }
+    searched = window_.size() - start_;
+    if (!ensure(searched + 1)) {
+      peekedBytes_ = searched;
+      return std::string_view(window_.data() + start_, searched);
+    }
+  }
+}
+
+void RecordSplitter::skipLine() {
+  start_ += peekedBytes_;
+  peekedBytes_ = 0;
+  ++line_;
+  column_ = 1;
+}
+
+std::string_view RecordSplitter::peekText(std::size_t bytes) {
+  ensure(bytes);
+  return std::string_view(window_).substr(start_, bytes);
+}
+
+void RecordSplitter::setSeparator(std::string separator) {
+  separator_ = std::move(separator);
+  plain_.fill(true);
+  for (std::size_t byte = FIRST_NON_ASCII; byte < plain_.size(); ++byte) plain_[byte] = false;
+  plain_[static_cast<unsigned char>(LINE_FEED)] = false;
+  plain_[static_cast<unsigned char>(CARRIAGE_RETURN)] = false;
+  plain_[static_cast<unsigned char>(separator_.front())] = false;
+}
+
+std::size_t RecordSplitter::characterLength() {
+  ensure(LONGEST_CHARACTER);
+  const auto character = decodeUtf8(window_, start_);
+  return character ? character->length : 0;
+}
+
+void RecordSplitter::markBadByte() {
+  badByte_ = BadByte{{line_, column_}, static_cast<unsigned char>(window_[start_])};
+}
+
+bool RecordSplitter::atSeparator() {
+  return ensure(separator_.size()) &&
+         std::string_view(window_).substr(start_, separator_.size()) == separator_;
+}
+
+bool RecordSplitter::atLineEnd() {
+  if (!ensure(1)) return false;
+  if (window_[start_] == LINE_FEED) return true;
+  return window_[start_] == CARRIAGE_RETURN && ensure(2) && window_[start_ + 1] == LINE_FEED;
+}
+
+void RecordSplitter::useUpLineEnd() {
+  start_ += window_[start_] == CARRIAGE_RETURN ? 2u : 1u;
+  ++line_;
+  column_ = 1;
+}
+
+void RecordSplitter::startField(Record& record, std::size_t column) {
+  if (record.count == record.fields.size()) record.fields.emplace_back();
+  SplitField& field = record.fields[record.count++];
+  field.text.clear();
+  field.quoted = false;
+  field.anchors.assign(1, FieldAnchor{0, line_, column});
+}
+
+void RecordSplitter::appendRun(SplitField& field, std::size_t end) {
+  field.text.append(window_, start_, end - start_);
+  column_ += end - start_;
+  start_ = end;
+}
+
+bool RecordSplitter::nextRecord(Record& record) {
+  record.count = 0;
+  record.problem.reset();
+  if (badByte_ || !ensure(1)) return false;
+  record.line = line_;
+  while (splitField(record)) {
+  }
+  return !badByte_;
+}
+
+bool RecordSplitter::splitField(Record& record) {
+  startField(record, column_);
+  SplitField& field = record.fields[record.count - 1];
+  // Blanks before an opening quote are padding, as in a list file.
+  std::size_t blanks = 0;
+  if (separator_ != " ") {
+    while (ensure(blanks + 1) && window_[start_ + blanks] == BLANK) ++blanks;
+  }
+  if (ensure(blanks + 1) && window_[start_ + blanks] == QUOTE) {
+    column_ += blanks + 1;
+    start_ += blanks + 1;
+    field.quoted = true;
+    field.anchors.front().column = column_;
+    if (!splitQuoted(record, field)) return false;
+  } else {
+    splitUnquoted(field);
+  }
+  if (badByte_ || !ensure(1)) return false;
+  if (atSeparator()) {
+    start_ += separator_.size();
+    ++column_;
+    return true;
+  }
+  useUpLineEnd();
+  return false;
+}
+
+void RecordSplitter::splitUnquoted(SplitField& field) {
+  while (ensure(1)) {
+    std::size_t end = start_;
+    while (end < window_.size() && plain_[static_cast<unsigned char>(window_[end])]) ++end;
+    appendRun(field, end);
+    if (start_ == window_.size()) continue;
+    if (atLineEnd() || atSeparator()) return;
+    if (!isNonAscii(window_[start_])) {
+      appendRun(field, start_ + 1);  // a CR alone, or the start of a longer separator
+      continue;
+    }
+    const std::size_t length = characterLength();
+    if (length == 0) return markBadByte();
+    field.text.append(window_, start_, length);
+    start_ += length;
+    ++column_;
+  }
+}
+
+bool RecordSplitter::splitQuoted(Record& record, SplitField& field) {
+  const LineColumn opening{line_, column_ - 1};
+  while (true) {
+    if (!ensure(1)) {
+      record.problem =
+          SplitProblem{opening, "this double quote opens a field that is never closed"};
+      return false;
+    }
+    std::size_t end = start_;
+    while (end < window_.size() && plainInQuotes(window_[end])) ++end;
+    appendRun(field, end);
+    if (start_ == window_.size()) continue;
+    const char byte = window_[start_];
+    if (byte == QUOTE) {
+      if (!ensure(2) || window_[start_ + 1] != QUOTE) break;
+      // Two double quotes stand for one double quote character of the field.
+      field.text += QUOTE;
+      start_ += 2;
+      column_ += 2;
+      field.anchors.push_back({field.text.size(), line_, column_});
+    } else if (byte == LINE_FEED || byte == CARRIAGE_RETURN) {
+      start_ += byte == CARRIAGE_RETURN && ensure(2) && window_[start_ + 1] == LINE_FEED ? 2u : 1u;
+      field.text += LINE_FEED;
+      ++line_;
+      column_ = 1;
+      field.anchors.push_back({field.text.size(), line_, column_});
+    } else {
+      const std::size_t length = characterLength();
+      if (length == 0) {
+        markBadByte();
+        return false;
+      }
+      field.text.append(window_, start_, length);
+      start_ += length;
+      ++column_;
+    }
+  }
+  ++start_;  // the closing quote
+  ++column_;
+  if (separator_ != " ") {
+    while (ensure(1) && window_[start_] == BLANK) {
+      ++start_;
+      ++column_;
+    }
+  }
+  if (!ensure(1) || atSeparator() || atLineEnd()) return true;
+  record.problem = SplitProblem{
+      {line_, column_}, "only a separator or the line's end may follow a closing double quote"};
+  skipRestOfLine();
+  return false;
+}
+
+void RecordSplitter::skipRestOfLine() {
+  if (peekLine()) skipLine();
+}
+
+}  // namespace lexibox
