@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -16,13 +15,12 @@
 #include <vector>
 
 #include "platform/alsa_library.h"
+#include "platform/square_wave.h"
 
 namespace lexibox {
 namespace {
 
-constexpr unsigned SAMPLE_RATE = 44100;
 constexpr unsigned LATENCY_MICROSECONDS = 50000;
-constexpr std::int16_t AMPLITUDE = 8000;
 constexpr long CHUNK_FRAMES = 1024;
 
 // ALSA reports its failures on stderr, which is the terminal the program
@@ -34,22 +32,12 @@ snd_pcm_t* openDevice(const AlsaLibrary& alsa) {
   alsa.setErrorHandler(ignoreAlsaMessage);
   snd_pcm_t* pcm = nullptr;
   if (alsa.open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) return nullptr;
-  if (alsa.setParams(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, SAMPLE_RATE, 1,
-                     LATENCY_MICROSECONDS) < 0) {
+  if (alsa.setParams(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
+                     SquareWave::SAMPLE_RATE, 1, LATENCY_MICROSECONDS) < 0) {
     alsa.close(pcm);
     return nullptr;
   }
   return pcm;
-}
-
-// Fills `samples` with the square wave from frame `first` on: high for the
-// first half of each period, low for the second.
-void fillSquareWave(std::vector<std::int16_t>& samples, long first, int hertz) {
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    const auto frame = static_cast<long long>(first) + static_cast<long long>(i);
-    const bool high = (frame * 2 * hertz / SAMPLE_RATE) % 2 == 0;
-    samples[i] = high ? AMPLITUDE : static_cast<std::int16_t>(-AMPLITUDE);
-  }
 }
 
 // Writes `samples` fully, recovering from underruns; false when the device failed.
@@ -69,14 +57,14 @@ bool writeAll(const AlsaLibrary& alsa, snd_pcm_t* pcm, const std::vector<std::in
 // Plays one tone to its end; false when the device failed.
 bool playTone(const AlsaLibrary& alsa, snd_pcm_t* pcm, int hertz,
               std::chrono::nanoseconds duration) {
-  const double seconds = std::chrono::duration<double>(duration).count();
-  const long frames = std::lround(seconds * SAMPLE_RATE);
+  const long frames = SquareWave::framesFor(duration);
+  const SquareWave wave(hertz);
   // A drained device is left stopped; it must be prepared for the next tone.
   if (alsa.prepare(pcm) < 0) return false;
   std::vector<std::int16_t> samples;
   for (long first = 0; first < frames; first += CHUNK_FRAMES) {
     samples.resize(static_cast<std::size_t>(std::min(CHUNK_FRAMES, frames - first)));
-    fillSquareWave(samples, first, hertz);
+    wave.fill(samples, first);
     if (!writeAll(alsa, pcm, samples)) return false;
   }
   alsa.drain(pcm);
@@ -154,11 +142,10 @@ struct AlsaSpeaker::Shared {
   }
 };
 
-AlsaSpeaker::AlsaSpeaker()
-    : shared_(std::make_shared<Shared>()),
-      thread_(startWithoutProgramSignals([shared = shared_] { shared->run(); })) {}
+AlsaSpeaker::AlsaSpeaker() : shared_(std::make_shared<Shared>()) {}
 
 AlsaSpeaker::~AlsaSpeaker() {
+  if (!thread_.joinable()) return;
   std::unique_lock lock(shared_->mutex);
   shared_->stopping = true;
   shared_->wake.notify_one();
@@ -175,6 +162,11 @@ AlsaSpeaker::~AlsaSpeaker() {
 }
 
 void AlsaSpeaker::play(int hertz, std::chrono::nanoseconds duration) {
+  // The thread (and its stack) is started by the first tone, so that a run
+  // that sounds none never pays for it, and start-up never waits for it.
+  if (!thread_.joinable()) {
+    thread_ = startWithoutProgramSignals([shared = shared_] { shared->run(); });
+  }
   {
     std::lock_guard lock(shared_->mutex);
     shared_->queue.push_back({hertz, duration});

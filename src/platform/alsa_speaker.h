@@ -10,8 +10,8 @@
 namespace lexibox {
 
 // Plays each tone as a square wave through ALSA's default device from a
-// background thread. The sound library is loaded and the device opened on the
-// first tone, not at start-up, and only once; where either fails the speaker
+// background thread. The thread is started, the sound library loaded and the
+// device opened on the first tone, not at start-up, and only once; where either fails the speaker
 // stays silent. The thread takes none of the signals meant for the program,
 // and a device that stops answering never holds up the program's end.
 class AlsaSpeaker : public Speaker {
@@ -36,7 +36,7 @@ class AlsaSpeaker : public Speaker {
 
  private:
   std::shared_ptr<Shared> shared_;
-  std::thread thread_;  // started last, after the state it uses
+  std::thread thread_;  // started by the first tone; none before it
 };
 
 }  // namespace lexibox

@@ -135,6 +135,28 @@ TEST_F(AlsaSpeakerTest, DeviceIsNotOpenedBeforeTheFirstTone) {
   EXPECT_FALSE(fs::exists(capture_));
 }
 
+// The threads of this process, as the kernel counts them.
+int threadCount() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("Threads:")) return std::stoi(line.substr(8));
+  }
+  ADD_FAILURE() << "no thread count in /proc/self/status";
+  return -1;
+}
+
+TEST_F(AlsaSpeakerTest, SoundThreadStartsAtTheFirstToneAndNotBefore) {
+  useCapture();
+  const int before = threadCount();
+  auto speaker = std::make_unique<AlsaSpeaker>();
+  EXPECT_EQ(threadCount(), before) << "a speaker that sounded no tone started a thread";
+  Console console(Platform{scripted_, scripted_, *speaker});
+  console.tone(40, 0.1);
+  EXPECT_EQ(threadCount(), before + 1);
+  speaker.reset();
+  EXPECT_EQ(threadCount(), before);
+}
+
 // Whether libasound is mapped into this process; asks without loading it.
 bool soundLibraryLoaded() {
   void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
