@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "app/command_line.h"
 
+#include <getopt.h>
+
 #include <algorithm>
+#include <array>
 
 namespace lexibox {
 namespace {
@@ -10,14 +13,16 @@ constexpr std::string_view END_OF_OPTIONS = "--";
 constexpr std::string_view COMMENT_OPTION = "--comment";
 
 constexpr std::string_view HELP_TEXT =
-    "Usage: lexibox\n"
+    "Usage: lexibox [-q] [-C DIR]\n"
     "       lexibox export LIST [OUTPUT]\n"
     "       lexibox import [--tsv | --csv] [--substitute] [--comment TEXT]\n"
     "                      INPUT NAME\n"
     "       lexibox --help | --version\n"
     "\n"
-    "Without arguments, lexibox runs the vocabulary trainer on the terminal.\n"
+    "Without a command, lexibox runs the vocabulary trainer on the terminal.\n"
     "\n"
+    "  -q, --quiet           no key clicks and no tones (the terminal's bell stays)\n"
+    "  -C, --directory DIR   list, open and save the lists in DIR\n"
     "  export LIST [OUTPUT]  write the list file LIST (.vcb added when missing) as\n"
     "                        UTF-8 text: '# ' and the comment, then one line per\n"
     "                        pair, word TAB definition; OUTPUT - or absent:\n"
@@ -30,13 +35,17 @@ constexpr std::string_view HELP_TEXT =
     "                        (oe for \xC5\x93, A for \xC3\x80, ' for \xE2\x80\x9C), each one "
     "reported\n"
     "    --comment TEXT      the list's comment, when the input has none\n"
-    "  -h, --help            show this help and exit\n"
-    "  -V, --version         show the version and exit\n"
+    "  -h, --help            show this help and exit (the rest is not read)\n"
+    "  -V, --version         show the version and exit (the rest is not read)\n"
     "\n"
     "Exit status: 0 done, 1 failed (standard error says why), 2 wrong usage.\n";
 
 bool isHelp(std::string_view argument) {
   return argument == "-h" || argument == "--help";
+}
+
+bool isVersion(std::string_view argument) {
+  return argument == "-V" || argument == "--version";
 }
 
 CommandLine only(CommandKind kind) {
@@ -108,20 +117,79 @@ CommandLine parseCommand(CommandKind kind, const std::vector<std::string>& argum
   return line;
 }
 
+// The options that may come before a command, read by getopt_long under the
+// usual rules: "--" ends them, "--directory=DIR" and "-CDIR" work, "-qC DIR"
+// bundles, a long name may be cut short while it stays unambiguous. The
+// leading "+" stops at the first operand, so a command's own options are
+// left to it.
+constexpr std::string_view PROGRAM_SHORT_OPTIONS = "+:hVqC:";
+constexpr std::array<option, 5> PROGRAM_OPTIONS{{
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"directory", required_argument, nullptr, 'C'},
+    {nullptr, 0, nullptr, 0},
+}};
+
+// The name of the option getopt_long just refused: getopt_long gives a short
+// option's letter in optopt, a long option only in the word it has passed.
+std::string refusedOption(char* const* words, bool missingArgument) {
+  const std::string_view passed = optind > 0 ? words[optind - 1] : "";
+  const bool longOption = passed.starts_with("--") && (missingArgument || optopt == 0);
+  if (longOption) return std::string(passed.substr(0, passed.find('=')));
+  return std::string{'-', static_cast<char>(optopt)};
+}
+
+// Reads the program's options into `line` (its kind becomes Usage on an
+// error) and returns the operands after them.
+std::vector<std::string> takeProgramOptions(const std::vector<std::string>& arguments,
+                                            CommandLine& line) {
+  std::vector<std::string> words{"lexibox"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(words.size());
+  optind = 0;  // glibc: start afresh, as the parse may run more than once
+  opterr = 0;  // errors are reported as usage errors, in the program's words
+  for (;;) {
+    const int found = getopt_long(argc, argv.data(), PROGRAM_SHORT_OPTIONS.data(),
+                                  PROGRAM_OPTIONS.data(), nullptr);
+    if (found == -1) break;
+    if (found == 'h' || found == 'V') {
+      line = only(found == 'h' ? CommandKind::Help : CommandKind::Version);
+      return {};
+    }
+    if (found == 'q') {
+      line.settings.quiet = true;
+    } else if (found == 'C') {
+      line.settings.directory = optarg;
+    } else {
+      const std::string option = refusedOption(argv.data(), found == ':');
+      line = usage(found == ':' ? "option '" + option + "' needs a directory"
+                                : "unknown option '" + option + "'");
+      return {};
+    }
+  }
+  return {words.begin() + optind, words.end()};
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return {};
   const auto optionsEnd = std::find(arguments.begin(), arguments.end(), END_OF_OPTIONS);
   if (std::any_of(arguments.begin(), optionsEnd, isHelp)) return only(CommandKind::Help);
-  const std::string& first = arguments.front();
-  if (first == "-V" || first == "--version") {
-    if (arguments.size() > 1) return usage("--version takes no arguments");
-    return only(CommandKind::Version);
+  if (std::any_of(arguments.begin(), optionsEnd, isVersion)) return only(CommandKind::Version);
+  CommandLine line;
+  const std::vector<std::string> operands = takeProgramOptions(arguments, line);
+  if (line.kind == CommandKind::Usage || operands.empty()) return line;
+  const std::string& first = operands.front();
+  const bool isCommand = first == "export" || first == "import";
+  if (isCommand && line.settings != Settings{}) {
+    return usage("the options of the program on the terminal do not apply to " + first);
   }
-  if (first == "export") return parseCommand(CommandKind::Export, arguments);
-  if (first == "import") return parseCommand(CommandKind::Import, arguments);
-  if (first.starts_with('-')) return usage("unknown option '" + first + "'");
+  if (first == "export") return parseCommand(CommandKind::Export, operands);
+  if (first == "import") return parseCommand(CommandKind::Import, operands);
   return usage("unknown command '" + first + "'");
 }
 

@@ -5,13 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "actions/settings.h"
 #include "convert/list_text_reader.h"
 
 namespace lexibox {
 
 // What the command line asks for.
 enum class CommandKind {
-  Interactive,  // no arguments: the program on the terminal
+  Interactive,  // no operands: the program on the terminal, with its options
   Help,         // --help, -h
   Version,      // --version, -V
   Export,       // export LIST [OUTPUT]
@@ -24,6 +25,7 @@ struct CommandLine {
   CommandKind kind = CommandKind::Interactive;
   std::vector<std::string> operands;  // export: LIST [OUTPUT]; import: INPUT NAME
   ImportOptions importOptions;        // import's options
+  Settings settings;                  // for Interactive: the options of the program
   std::string usageError;             // for Usage: what was wrong, in one line
 };
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/exit_status.h"
+#include "console/exit_status.h"
 #include "convert/cp437_glyphs.h"
 #include "convert/imported_list.h"
 #include "convert/list_builder.h"

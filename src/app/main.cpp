@@ -3,29 +3,41 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "actions/settings.h"
+#include "app/command_line.h"
 #include "app/main_menu.h"
 #include "app/run_command_line.h"
 #include "console/console.h"
 #include "console/program_end.h"
 #include "platform/alsa_speaker.h"
 #include "platform/curses_terminal.h"
+#include "platform/silent_speaker.h"
 #include "platform/system_clock.h"
 
 namespace {
 
+// The speaker the settings ask for: a quiet run never creates the sound
+// backend, so it neither loads the sound library nor opens a device.
+std::unique_ptr<lexibox::Speaker> makeSpeaker(const lexibox::Settings& settings) {
+  if (settings.quiet) return std::make_unique<lexibox::SilentSpeaker>();
+  return std::make_unique<lexibox::AlsaSpeaker>();
+}
+
 // Runs the program on the real terminal; the terminal is given back when
-// this returns or throws. It is declared last so that it goes first: the
-// terminal is back in the user's hands before the speaker's last drain,
-// whatever the sound device does.
-int run() {
-  lexibox::AlsaSpeaker speaker;
+// this returns or throws. It is declared after the speaker so that it goes
+// first: the terminal is back in the user's hands before the speaker's last
+// drain, whatever the sound device does.
+int run(const lexibox::Settings& settings) {
+  const std::unique_ptr<lexibox::Speaker> speaker = makeSpeaker(settings);
   lexibox::SystemClock clock;
   lexibox::CursesTerminal terminal;
-  lexibox::Console console(lexibox::Platform{terminal, clock, speaker});
-  return lexibox::mainMenu(console, clock);
+  const auto sound = settings.quiet ? lexibox::Sound::Off : lexibox::Sound::On;
+  lexibox::Console console(lexibox::Platform{terminal, clock, *speaker}, sound);
+  return lexibox::mainMenu(console, clock, settings);
 }
 
 void reportFailure(const std::string& what) {
@@ -35,11 +47,11 @@ void reportFailure(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const lexibox::CommandLine line =
+      lexibox::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   // Arguments ask for a command that needs no terminal.
-  if (const auto status =
-          lexibox::runCommandLine(std::vector<std::string>(argv + 1, argv + argc))) {
-    return *status;
-  }
+  if (line.kind != lexibox::CommandKind::Interactive) return lexibox::runCommand(line);
+  if (const auto status = lexibox::enterListDirectory(line.settings)) return *status;
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     reportFailure("needs a terminal (standard input and output must be a tty)");
     return lexibox::FAILURE_STATUS;
@@ -47,7 +59,7 @@ int main(int argc, char** argv) {
   // Each handler runs after run() has unwound, so the terminal is already
   // back in its own state when the message is written.
   try {
-    return run();
+    return run(line.settings);
   } catch (const lexibox::ProgramEnd& end) {
     return end.status;
   } catch (const std::exception& failure) {

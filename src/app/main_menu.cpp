@@ -22,6 +22,9 @@ namespace {
 
 // Everything that lives for the whole run.
 struct Session {
+  explicit Session(const Settings& options) : settings(options) {}
+
+  const Settings& settings;  // the options the program was started with
   ProgramState state;
   VocabList list;
   RandomGenerator random;
@@ -76,8 +79,8 @@ void reportFileError(Console& console, ProgramState& state) {
 
 }  // namespace
 
-int mainMenu(Console& console, Clock& clock) {
-  auto session = std::make_unique<Session>();
+int mainMenu(Console& console, Clock& clock, const Settings& settings) {
+  auto session = std::make_unique<Session>(settings);
   for (;;) {
     try {
       if (!runMenuCycle(console, clock, *session)) break;
@@ -90,7 +93,7 @@ int mainMenu(Console& console, Clock& clock) {
   }
   console.clearScreen();
   console.present();
-  return 0;
+  return SUCCESS_STATUS;
 }
 
 }  // namespace lexibox

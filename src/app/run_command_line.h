@@ -2,16 +2,22 @@
 #pragma once
 
 #include <optional>
-#include <string>
-#include <vector>
+
+#include "actions/settings.h"
+#include "app/command_line.h"
 
 namespace lexibox {
 
-// Runs what the arguments after the program's name ask for, without the
-// terminal, and returns its exit status; nothing when they ask for the
-// program on the terminal. The command line and its exit statuses 1 and 2
-// extend the program, which without arguments runs as it always has; the
-// manual's NOTES say so.
-std::optional<int> runCommandLine(const std::vector<std::string>& arguments);
+// Runs a command line that asks for something other than the program on the
+// terminal, without the terminal, and returns its exit status. The command
+// line and its exit statuses 1 and 2 extend the program, which without
+// arguments runs as it always has; the manual's NOTES say so.
+int runCommand(const CommandLine& line);
+
+// Makes the directory the settings name the current one, so that lists are
+// listed, opened and saved there. Nothing when that worked (or none is
+// named); otherwise standard error says why and the exit status is returned:
+// a name that is not a directory is a usage error.
+std::optional<int> enterListDirectory(const Settings& settings);
 
 }  // namespace lexibox

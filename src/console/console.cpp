@@ -29,7 +29,7 @@ std::chrono::nanoseconds ticksToDuration(double ticks) {
   return std::chrono::nanoseconds(std::llround(ticks / TICKS_PER_SECOND * 1e9));
 }
 
-Console::Console(Platform platform) : platform_(platform) {}
+Console::Console(Platform platform, Sound sound) : platform_(platform), sound_(sound) {}
 
 void Console::clearScreen() {
   screen_.clear();
@@ -92,6 +92,7 @@ void Console::tone(int hertz, double ticks) {
     throw std::invalid_argument("tone frequency " + std::to_string(hertz) + " Hz is out of range");
   }
   if (!(ticks >= 0)) throw std::invalid_argument("tone duration is negative");
+  if (sound_ == Sound::Off) return;
   waitForTone();
   const double rounded = std::round(ticks * TONE_STEPS_PER_TICK) / TONE_STEPS_PER_TICK;
   const auto duration = ticksToDuration(rounded);

@@ -10,12 +10,16 @@
 
 namespace lexibox {
 
+// Whether tones sound. Off drops every tone at once: no sound and no wait,
+// so typing runs at the editors' own speed. The terminal's bell stays.
+enum class Sound { On, Off };
+
 // Every output operation of the program and the keyboard as the editors use
 // it. Output goes into the screen model; the model is shown on the terminal
 // whenever the program is about to wait.
 class Console {
  public:
-  explicit Console(Platform platform);
+  explicit Console(Platform platform, Sound sound = Sound::On);
 
   void clearScreen();
   // Writes `text` with the fit rule; ends the line afterwards when `endLine`.
@@ -38,10 +42,11 @@ class Console {
   // Switches the function-key label line of row 25 on or off; it shows from
   // the next clearing of the screen on.
   void toggleLabelLine();
-  // Waits `seconds` (in clock ticks) or until a key is pending, which stays pending.
+  // Waits `seconds` or until a key is pending, which stays pending.
   void pause(int seconds);
-  // Waits for a sounding tone to end, then starts this one and returns at once.
-  // Throws std::invalid_argument for a frequency below 37 Hz or a negative duration.
+  // Waits for a sounding tone to end, then starts this one and returns at
+  // once; with Sound::Off only checks its arguments. Throws std::invalid_argument for a frequency
+  // below 37 Hz or a negative duration.
   void tone(int hertz, double ticks);
   // Waits for a sounding tone to end, then rings the bell.
   void bell();
@@ -63,6 +68,7 @@ class Console {
 
  private:
   Platform platform_;
+  Sound sound_;
   Screen screen_;
   std::chrono::nanoseconds toneEnd_{0};
 };

@@ -24,7 +24,7 @@ void showCursorLook(Console& console, const LineEditor& editor) {
   console.writeBytes("*Break*");
   console.writeText("", true);
   waitToReturnToSystem(console);
-  throw ProgramEnd{0};
+  throw ProgramEnd{SUCCESS_STATUS};
 }
 
 // Reads keys into a new line until Enter, then ends the line from wherever

@@ -83,9 +83,10 @@ TEST_F(CommandLineTest, HelpShowsEveryFormOnStandardOutput) {
     const PlainRunResult result = lexibox({option});
     EXPECT_EQ(result.exitCode(), 0) << option;
     EXPECT_EQ(result.standardError, "") << option;
-    EXPECT_TRUE(result.standardOutput.starts_with("Usage: lexibox\n")) << option;
-    for (const char* form : {"lexibox export LIST [OUTPUT]", "lexibox import [--tsv | --csv]",
-                             "--substitute", "--comment TEXT", "--version", "Exit status"}) {
+    EXPECT_TRUE(result.standardOutput.starts_with("Usage: lexibox [-q] [-C DIR]\n")) << option;
+    for (const char* form :
+         {"lexibox export LIST [OUTPUT]", "lexibox import [--tsv | --csv]", "--substitute",
+          "--comment TEXT", "-q, --quiet", "-C, --directory DIR", "--version", "Exit status"}) {
       EXPECT_NE(result.standardOutput.find(form), std::string::npos) << option << ": " << form;
     }
   }
@@ -97,8 +98,30 @@ TEST_F(CommandLineTest, VersionNamesTheProgramAndItsVersion) {
   for (const std::string option : {"--version", "-V"}) {
     const PlainRunResult result = lexibox({option});
     EXPECT_EQ(result.exitCode(), 0) << option;
-    EXPECT_EQ(result.standardOutput, "lexibox 1.1\n") << option;
+    EXPECT_EQ(result.standardOutput,
+              "lexibox 1.1\n"
+              "Copyright (c) 2026 The LEXIBOX developers\n"
+              "License: MIT <https://spdx.org/licenses/MIT.html>\n")
+        << option;
     EXPECT_EQ(result.standardError, "") << option;
+  }
+}
+
+TEST_F(CommandLineTest, HelpAndVersionAlikeIgnoreWhatFollowsThem) {
+  for (const std::string option : {"--help", "--version"}) {
+    const PlainRunResult alone = lexibox({option});
+    const PlainRunResult followed = lexibox({option, "extra", "--bogus"});
+    EXPECT_EQ(followed.exitCode(), 0) << option;
+    EXPECT_EQ(followed.standardOutput, alone.standardOutput) << option;
+    EXPECT_EQ(followed.standardError, "") << option;
+  }
+}
+
+TEST_F(CommandLineTest, OutputThatCannotBeWrittenIsReportedWithStatusOne) {
+  for (const std::string option : {"--help", "--version"}) {
+    const PlainRunResult result = shell("\"$0\" " + option + " >/dev/full");
+    EXPECT_EQ(result.exitCode(), 1) << option;
+    EXPECT_EQ(result.standardError, "lexibox: write error: No space left on device\n") << option;
   }
 }
 
@@ -107,7 +130,8 @@ TEST_F(CommandLineTest, WrongUsageIsOneLineAndTheHintWithStatusTwo) {
       {"--bogus"},
       {"-x"},
       {"foo"},
-      {"--version", "extra"},
+      {"-C"},
+      {"-q", "export", "a"},
       {"export"},
       {"export", "a", "b", "c"},
       {"export", "--tsv", "a"},

@@ -307,6 +307,18 @@ TEST_F(ConsoleTest, ToneAfterTheLastOneEndedStartsAtOnce) {
   EXPECT_EQ(platform.sounds()[1].at, seconds(1));
 }
 
+TEST_F(ConsoleTest, WithSoundOffTonesNeitherSoundNorWaitAndTheBellStays) {
+  Console quiet(platform.platform(), Sound::Off);
+  quiet.tone(40, 18.2);
+  quiet.tone(40, 0.1);
+  quiet.bell();
+  ASSERT_EQ(platform.sounds().size(), 1u);
+  EXPECT_EQ(platform.sounds()[0].kind, SoundEvent::Kind::Bell);
+  EXPECT_EQ(platform.now(), nanoseconds(0)) << "a tone that is not played is not waited for";
+  // The arguments are checked all the same: a wrong call is a fault either way.
+  EXPECT_THROW(quiet.tone(36, 1), std::invalid_argument);
+}
+
 struct DurationCase {
   double ticks;
   int steps;  // 1/22 tick steps after rounding

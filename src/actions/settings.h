@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+
+namespace lexibox {
+
+// What the command line asks of the program on the terminal, read by the
+// menu loop and the actions. Without options every field keeps its default,
+// and the program runs as it always has.
+struct Settings {
+  bool quiet = false;     // no clicks and no tones, and none of their waits
+  std::string directory;  // where lists are listed, opened and saved; empty: the current one
+
+  bool operator==(const Settings&) const = default;
+};
+
+}  // namespace lexibox
