@@ -26,8 +26,13 @@ foreach(page IN LISTS pages)
   run(gzip -9n -f "${page}")
 endforeach()
 
-# The Debian changelog, compressed the same way.
+# The changelog of a native package is changelog.gz, and documentation over
+# 4 kB is compressed; both the same way.
 set(docs "${root}/${CPACK_LEXIBOX_DOCDIR}")
 file(MAKE_DIRECTORY "${docs}")
-file(COPY_FILE "${CPACK_LEXIBOX_CHANGELOG}" "${docs}/changelog.Debian")
-run(gzip -9n -f "${docs}/changelog.Debian")
+file(COPY_FILE "${CPACK_LEXIBOX_CHANGELOG}" "${docs}/changelog")
+run(gzip -9n -f "${docs}/changelog")
+file(SIZE "${docs}/README.md" readme_size)
+if(readme_size GREATER 4096)
+  run(gzip -9n -f "${docs}/README.md")
+endif()

@@ -1,15 +1,17 @@
 # SPDX-License-Identifier: MIT
 # The Debian package: `cpack -G DEB` in a build directory (or the `package`
-# workflow preset) makes lexibox_<version>-1_<arch>.deb from what
+# workflow preset) makes lexibox_<version>_<arch>.deb from what
 # `cmake --install` puts in place, plus the files Debian's policy asks of every
-# package: the copyright file and the compressed Debian changelog.
+# package: the copyright file and the compressed changelog.
 
 # The project has no mailing list or domain of its own yet. The default says so
 # plainly with a domain that can never exist (the reserved .invalid), rather
 # than inventing a list that looks real; whoever distributes the package sets
 # their own working address here.
-set(LEXIBOX_MAINTAINER "The LEXIBOX developers <developers@lexibox.invalid>"
-    CACHE STRING "Maintainer field of the Debian package: Name <address>")
+set(LEXIBOX_UPSTREAM_CONTACT "The LEXIBOX developers <developers@lexibox.invalid>"
+    CACHE STRING "Upstream-Contact of the copyright file: the project, Name <address>")
+set(LEXIBOX_MAINTAINER "${LEXIBOX_UPSTREAM_CONTACT}"
+    CACHE STRING "Maintainer field of the Debian package: whoever builds it, Name <address>")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lexibox)
@@ -26,13 +28,16 @@ set(CPACK_DEBIAN_PACKAGE_NAME lexibox)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LEXIBOX_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The package's version is the newest entry of its Debian changelog, whose
-# upstream part must be the project's version.
-file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/changelog.in newest_entry LIMIT_COUNT 1)
-if(NOT newest_entry MATCHES "^lexibox \\(${PROJECT_VERSION}-([0-9]+)\\)")
-  message(FATAL_ERROR "packaging/changelog.in: the newest entry is not for version ${PROJECT_VERSION}")
+# The package's version is the project's own, without a Debian revision (a
+# native version), so that a distribution's packaging of the same release,
+# 1.1-1, supersedes it. Its changelog is the project's NEWS, kept in the
+# Debian changelog's form, since lintian reads a native package's changelog
+# as one; its newest entry must be this version.
+file(STRINGS ${CMAKE_SOURCE_DIR}/NEWS newest_entry LIMIT_COUNT 1)
+string(REPLACE "." "\\." version_pattern ${PROJECT_VERSION})
+if(NOT newest_entry MATCHES "^lexibox \\(${version_pattern}\\) ")
+  message(FATAL_ERROR "NEWS: the newest entry is not for version ${PROJECT_VERSION}")
 endif()
-set(CPACK_DEBIAN_PACKAGE_RELEASE ${CMAKE_MATCH_1})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The control file's long description; CPack puts the summary line first and
 # indents these lines itself.
@@ -47,7 +52,8 @@ answered right once; a summary counts the wrong answers.
 The function keys type the French accented letters, a keyboard that types
 them directly works as well, and a short tone marks a wrong answer. Lists
 can be exported as UTF-8 text and imported from tab- or comma-separated
-text. The program draws an 80x25 screen on any terminal of that size.")
+text. The program draws an 80x25 screen on any terminal of 80 columns and 24
+rows or more, row 25 only when there is room for it.")
 # dpkg-shlibdeps reads the libraries the binary really links and turns them
 # into the Depends line, so it can never fall out of step with the build.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -60,12 +66,12 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2 (>= 1.0.16)")
 configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${CMAKE_BINARY_DIR}/copyright @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The Debian changelog belongs to the package alone; the staging script
-# compresses it into the package's documentation folder.
-configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/changelog.Debian @ONLY)
+# The README, which the manual page points to, and the changelog, both
+# compressed by the staging script as Debian's policy asks of documentation.
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # What the staging script needs, handed over through CPack's configuration.
-set(CPACK_LEXIBOX_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.Debian)
+set(CPACK_LEXIBOX_CHANGELOG ${CMAKE_SOURCE_DIR}/NEWS)
 set(CPACK_LEXIBOX_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_LEXIBOX_STRIP ${CMAKE_STRIP})
 set(CPACK_LEXIBOX_OBJCOPY ${CMAKE_OBJCOPY})
