@@ -72,6 +72,8 @@ bool takeImportOption(ImportOptions& options, const std::vector<std::string>& ar
     options.format = format;
   } else if (argument == "--substitute") {
     options.substitute = true;
+  } else if (argument == "--glyphs") {
+    options.glyphs = true;
   } else if (argument == COMMENT_OPTION) {
     if (index + 1 == arguments.size()) {
       error = "--comment needs a text";

@@ -8,6 +8,8 @@
 #include "convert/cp437_glyphs.h"
 #include "convert/substitutions.h"
 #include "convert/unicode_text.h"
+#include "text/control_bytes.h"
+#include "text/cp437.h"
 
 namespace lexibox {
 namespace {
@@ -17,41 +19,102 @@ constexpr unsigned char LINE_FEED = 10;
 constexpr unsigned char CARRIAGE_RETURN = 13;
 // A list file's data ends at this byte, so no text may hold it.
 constexpr unsigned char END_OF_DATA = 26;
+constexpr char32_t LAST_CONTROL = 0x1F;
+constexpr char32_t DELETE = 0x7F;
 
 bool isPrintableAscii(unsigned char byte) {
   return byte >= 0x20 && byte < 0x7F;
 }
 
-// True for the bytes that pass unchanged and unchecked in `role`.
-bool passesAsIs(unsigned char byte, TextRole role) {
-  return isPrintableAscii(byte) && (role == TextRole::Comment || byte != DOUBLE_QUOTE);
+bool isField(TextRole role) {
+  return role != TextRole::Comment;
 }
 
-// Why `byte` (nothing: no byte at all) cannot stand for `codePoint` in a
-// text of `role`; nothing when it can.
-std::optional<std::string_view> refusal(char32_t codePoint, std::optional<std::uint8_t> byte,
-                                        TextRole role) {
-  if (!byte) {
-    if (codePoint == 0) return "cannot be stored: a list file drops its bytes 0";
-    return "has no code page 437 form";
+// True for the bytes that pass unchanged and unchecked in `role`.
+bool passesAsIs(unsigned char byte, TextRole role) {
+  return isPrintableAscii(byte) && (!isField(role) || byte != DOUBLE_QUOTE);
+}
+
+// What the screen does with a byte that it carries out instead of showing
+// its glyph; nothing for every other byte.
+std::optional<std::string_view> screenEffect(std::uint8_t byte) {
+  switch (byte) {
+    case control::BELL:
+      return "rings the bell";
+    case control::TAB:
+      return "moves to the next tab stop";
+    case control::LINE_FEED:
+      return "ends the line";
+    case control::CURSOR_HOME:
+      return "moves the cursor home";
+    case control::FORM_FEED:
+      return "clears the screen";
+    case control::CARRIAGE_RETURN:
+      return "moves the cursor to the line's start";
+    case control::CURSOR_RIGHT:
+    case control::CURSOR_LEFT:
+    case control::CURSOR_UP:
+    case control::CURSOR_DOWN:
+      return "moves the cursor";
+    default:
+      return std::nullopt;
   }
-  if (*byte == END_OF_DATA) return "cannot be stored: its byte 26 ends a list file's data";
-  if (role == TextRole::Field && *byte == DOUBLE_QUOTE) {
-    return "cannot be stored: a double quote ends a word or definition in a list file";
+}
+
+// Why a character that stands for `byte` (nothing: no byte at all) cannot be
+// stored in a text of `role`; nothing when it can. Own text takes every
+// glyph and control code back to its byte; foreign text takes no control
+// code but a line break in a definition, and no glyph of a byte the screen
+// would carry out.
+std::optional<Refusal> refusal(char32_t codePoint, std::optional<std::uint8_t> byte, TextRole role,
+                               TextOrigin origin) {
+  if (!byte) {
+    if (codePoint == 0) return Refusal{"cannot be stored: a list file drops its bytes 0", {}};
+    return Refusal{"has no code page 437 form", "add --substitute to store the nearest it has"};
+  }
+  if (*byte == END_OF_DATA)
+    return Refusal{"cannot be stored: its byte 26 ends a list file's data", {}};
+  if (isField(role) && *byte == DOUBLE_QUOTE) {
+    return Refusal{"cannot be stored: a double quote ends a word or definition in a list file",
+                   "add --substitute to store it as '"};
   }
   // A comment is one line, as the dialogues type it (see the manual's NOTES):
   // read back, a CR would end it early, and an LF at its end would take the
   // writer's CR into the line.
   if (role == TextRole::Comment && (*byte == LINE_FEED || *byte == CARRIAGE_RETURN)) {
-    return "cannot be stored in the comment, which is one line";
+    return Refusal{"cannot be stored in the comment, which is one line", {}};
+  }
+  if (origin == TextOrigin::Own) return std::nullopt;
+  if (codePoint == LINE_FEED) {
+    if (role == TextRole::Definition) return std::nullopt;
+    return Refusal{"is a line break, which a word cannot hold: the answer is typed on one line",
+                   "add --substitute to store it as a blank"};
+  }
+  if (codePoint <= LAST_CONTROL || codePoint == DELETE) {
+    return Refusal{"is a control character, which text from other programs does not hold",
+                   "if this file came from lexibox export, add --glyphs"};
+  }
+  if (const auto effect = screenEffect(*byte)) {
+    return Refusal{"cannot be stored: its byte " + std::to_string(*byte) + " " +
+                       std::string(*effect) + " when the quiz shows it",
+                   "if this file came from lexibox export, add --glyphs"};
   }
   return std::nullopt;
 }
 
-bool isStorable(std::string_view bytes, TextRole role) {
+// The byte a character stands for in text of `origin`: a control code is
+// its own byte only in own text, where the export's glyphs come back too.
+std::optional<std::uint8_t> byteFor(char32_t codePoint, TextOrigin origin) {
+  if (origin == TextOrigin::Foreign && (codePoint <= LAST_CONTROL || codePoint == DELETE)) {
+    return codePoint == 0 ? std::nullopt : std::optional<std::uint8_t>(codePoint);
+  }
+  return glyphToCp437(codePoint);
+}
+
+bool isStorable(std::string_view bytes, TextRole role, TextOrigin origin) {
   for (const char byte : bytes) {
     const auto value = static_cast<std::uint8_t>(byte);
-    if (value == 0 || refusal(value, value, role)) return false;
+    if (value == 0 || refusal(cp437ToUnicode(value), value, role, origin)) return false;
   }
   return true;
 }
@@ -113,8 +176,8 @@ void CharacterConverter::append(std::string& out, const SplitField& field, std::
 void CharacterConverter::appendCharacter(std::string& out, char32_t codePoint,
                                          const SplitField& field, std::size_t offset,
                                          std::string_view source, TextRole role) {
-  const std::optional<std::uint8_t> byte = glyphToCp437(codePoint);
-  const auto why = refusal(codePoint, byte, role);
+  const std::optional<std::uint8_t> byte = byteFor(codePoint, origin_);
+  const auto why = refusal(codePoint, byte, role, origin_);
   if (!why) {
     out += static_cast<char>(*byte);
     return;
@@ -123,7 +186,7 @@ void CharacterConverter::appendCharacter(std::string& out, char32_t codePoint,
   const TextPlace place{source, where.line, where.column};
   if (substitute_) {
     if (const auto substitute = substituteFor(codePoint);
-        substitute && isStorable(*substitute, role)) {
+        substitute && isStorable(*substitute, role, origin_)) {
       out += *substitute;
       std::string shown;
       appendCp437AsUtf8(shown, *substitute);
@@ -131,7 +194,11 @@ void CharacterConverter::appendCharacter(std::string& out, char32_t codePoint,
       return;
     }
   }
-  diagnostics_.error(place, describeCharacter(codePoint) + " " + std::string(*why));
+  std::string message = describeCharacter(codePoint) + " " + why->why;
+  if (!why->hint.empty() && !(substitute_ && why->hint.starts_with("add --substitute"))) {
+    message += "; " + why->hint;
+  }
+  diagnostics_.error(place, message);
 }
 
 }  // namespace lexibox

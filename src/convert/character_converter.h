@@ -12,8 +12,21 @@ namespace lexibox {
 
 // Where a converted text goes in the list file, which decides what it may
 // hold: a word or definition stands between double quotes, the comment is
-// the file's first line.
-enum class TextRole { Field, Comment };
+// the file's first line; a word is answered on one line, a definition may
+// show on several.
+enum class TextRole { Word, Definition, Comment };
+
+// Whose text is read. Own text is what lexibox export wrote: each glyph
+// stands for its byte, the control bytes' glyphs included. Foreign text
+// comes from any other program: a glyph of a byte that the screen carries
+// out (a bell, a line end, a cursor move) must not become that byte.
+enum class TextOrigin { Own, Foreign };
+
+// Why a character cannot be stored, and what the user may do about it.
+struct Refusal {
+  std::string why;
+  std::string hint;  // empty when nothing helps
+};
 
 // Turns normalised UTF-8 into the code page 437 bytes of a list file. A
 // character the file cannot hold and read back as written is an error, or,
@@ -22,6 +35,9 @@ class CharacterConverter {
  public:
   CharacterConverter(bool substitute, ImportDiagnostics& diagnostics)
       : substitute_(substitute), diagnostics_(diagnostics) {}
+
+  // Reads the texts from here on as text of `origin` (foreign at first).
+  void setOrigin(TextOrigin origin) { origin_ = origin; }
 
   // Appends the bytes for the characters of `field`'s well-formed UTF-8 text
   // from byte `begin` to byte `end`, normalised to NFC; `source` names the
@@ -37,6 +53,7 @@ class CharacterConverter {
 
   bool substitute_;
   ImportDiagnostics& diagnostics_;
+  TextOrigin origin_ = TextOrigin::Foreign;
 };
 
 // A character as messages name it: 'œ' (U+0153), or only U+0009 for a

@@ -6,6 +6,7 @@
 
 #include "convert/character_converter.h"
 #include "convert/record_splitter.h"
+#include "convert/text_headers.h"
 #include "convert/unicode_text.h"
 #include "lists/vocab_list.h"
 
@@ -86,7 +87,9 @@ class ListBuilder {
         source_(source),
         options_(options),
         format_(options.format),
-        converter_(options.substitute, result_.diagnostics) {}
+        converter_(options.substitute, result_.diagnostics) {
+    if (options.glyphs) converter_.setOrigin(TextOrigin::Own);
+  }
 
   ImportResult build();
 
@@ -99,7 +102,7 @@ class ListBuilder {
   void chooseSeparator();
   void readRecords();
   void addPair(Record& record);
-  void convertField(std::string& bytes, const SplitField& field);
+  void convertField(std::string& bytes, const SplitField& field, TextRole role);
   void checkLength(const std::string& bytes, LineColumn place, std::string_view what);
   void reportBadByte(const BadByte& bad);
 
@@ -181,7 +184,12 @@ void ListBuilder::readPreamble() {
 
 void ListBuilder::readHeader(std::string_view line, std::size_t lineNumber) {
   const std::size_t colon = line.find(':');
-  if (lowered(line.substr(1, colon - 1)) != "separator") return;
+  const std::string name = lowered(line.substr(1, colon - 1));
+  if (name == OWN_TEXT_HEADER_NAME && lowered(line.substr(colon + 1)) == OWN_TEXT_HEADER_VALUE) {
+    converter_.setOrigin(TextOrigin::Own);
+    return;
+  }
+  if (name != "separator") return;
   const auto named = separatorFormat(line.substr(colon + 1));
   if (!named) {
     result_.diagnostics.error({source_, lineNumber, columnAsRead(line, colon + 1)},
@@ -231,8 +239,8 @@ void ListBuilder::addPair(Record& record) {
   std::string definition;
   const SplitField& wordField = record.fields[0];
   const SplitField& definitionField = record.fields[1];
-  convertField(word, wordField);
-  convertField(definition, definitionField);
+  convertField(word, wordField, TextRole::Word);
+  convertField(definition, definitionField, TextRole::Definition);
   checkLength(word, wordField.placeOf(0), "the word");
   checkLength(definition, definitionField.placeOf(0), "the definition");
   if (++pairLines_ > static_cast<std::size_t>(MAX_WORDS)) {
@@ -248,9 +256,9 @@ void ListBuilder::addPair(Record& record) {
 
 // A text takes no more room than it needs: a list of 1,000 of the longest
 // texts would otherwise hold nearly twice its size while it is saved.
-void ListBuilder::convertField(std::string& bytes, const SplitField& field) {
+void ListBuilder::convertField(std::string& bytes, const SplitField& field, TextRole role) {
   bytes.reserve(field.text.size());
-  converter_.append(bytes, field, 0, field.text.size(), source_, TextRole::Field);
+  converter_.append(bytes, field, 0, field.text.size(), source_, role);
   bytes.shrink_to_fit();
 }
 

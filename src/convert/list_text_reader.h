@@ -21,6 +21,7 @@ enum class TextFormat {
 struct ImportOptions {
   TextFormat format = TextFormat::Detect;
   bool substitute = false;             // store substitutes for what cannot be stored
+  bool glyphs = false;                 // read as lexibox's own text, header or not
   std::optional<std::string> comment;  // UTF-8; the comment when the input has none
 };
 

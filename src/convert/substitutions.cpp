@@ -18,27 +18,41 @@ struct Substitution {
 
 // Sorted by code point. Letters that only lose an accent (À, Ê, Ô) need no
 // line here: taking the accent away finds them.
-constexpr std::array<Substitution, 21> TABLE{{
-    {0x0022, "'"},                     // a straight double quote, which ends a field of a list file
-    {0x0152, "OE"},                    // Œ
-    {0x0153, "oe"},                    // œ
-    {0x0178, "Y"},                     // Ÿ
-    {0x02BC, "'"},                     // modifier apostrophe
-    {0x2010, "-"},                     // hyphen
-    {0x2011, "-"},                     // non-breaking hyphen
-    {0x2013, "-"},                     // en dash
-    {0x2014, "-"},                     // em dash
-    {0x2018, "'"},                     // left single quote
-    {0x2019, "'"},                     // right single quote, the typographic apostrophe
-    {0x201A, "'"},                     // low single quote
-    {0x201C, "'"},                     // left double quote
-    {0x201D, "'"},                     // right double quote
-    {0x201E, "'"},                     // low double quote
-    {0x2026, "..."},                   // ellipsis
-    {0x2039, "<"},                     // single angle quotes
-    {0x203A, ">"},   {0x20AC, "EUR"},  // euro sign
-    {0x2122, "TM"},                    // trade mark sign
-    {0x2212, "-"},                     // minus sign
+constexpr std::array<Substitution, 34> TABLE{{
+    {0x0009, " "},    // a TAB inside a field
+    {0x000A, " "},    // a line break, where a word cannot hold one
+    {0x000D, " "},    // a carriage return alone
+    {0x0022, "'"},    // a straight double quote, which ends a field of a list file
+    {0x0152, "OE"},   // Œ
+    {0x0153, "oe"},   // œ
+    {0x0178, "Y"},    // Ÿ
+    {0x02BC, "'"},    // modifier apostrophe
+    {0x2010, "-"},    // hyphen
+    {0x2011, "-"},    // non-breaking hyphen
+    {0x2013, "-"},    // en dash
+    {0x2014, "-"},    // em dash
+    {0x2018, "'"},    // left single quote
+    {0x2019, "'"},    // right single quote, the typographic apostrophe
+    {0x201A, "'"},    // low single quote
+    {0x201C, "'"},    // left double quote
+    {0x201D, "'"},    // right double quote
+    {0x201E, "'"},    // low double quote
+    {0x2022, "*"},    // bullet, the glyph of the bell's byte
+    {0x2026, "..."},  // ellipsis
+    {0x2039, "<"},    // single left angle quote
+    {0x203A, ">"},    // single right angle quote
+    {0x20AC, "EUR"},  // euro sign
+    {0x2122, "TM"},   // trade mark sign
+    {0x2194, "<->"},  // left right arrow, a cursor move's glyph
+    {0x2212, "-"},    // minus sign
+    {0x221F, "L"},    // right angle, a cursor move's glyph
+    {0x25B2, "^"},    // up triangle, a cursor move's glyph
+    {0x25BC, "v"},    // down triangle, a cursor move's glyph
+    {0x25CB, "o"},    // white circle, the TAB's glyph
+    {0x25D9, "o"},    // inverse white circle, the line feed's glyph
+    {0x2640, "(f)"},  // female sign, the form feed's glyph
+    {0x2642, "(m)"},  // male sign, the cursor home's glyph
+    {0x266A, "*"},    // eighth note, the carriage return's glyph
 }};
 
 static_assert(std::is_sorted(TABLE.begin(), TABLE.end(), [](const auto& a, const auto& b) {

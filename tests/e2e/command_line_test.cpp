@@ -173,6 +173,7 @@ const std::string GLYPH_LIST =
     "\"a\tb\",\"c\nd\"\r\n"
     "\"x\ry\",\"\x01\x7f\xdb\x1f\"\r\n";
 const std::string GLYPH_TEXT =
+    "#separator:tab\n#html:false\n#lexibox:glyphs\n"
     "# Verbes \u00e9t\u00e9\n"
     "\u00eatre\tto be\n"
     "a\u25cbb\tc\u25d9d\n"
@@ -216,7 +217,8 @@ struct ImportCase {
   const char* name;
   std::string input;
   std::vector<std::string> options;
-  std::string listFile;  // the bytes of the saved list file
+  std::string listFile;            // the bytes of the saved list file
+  std::string standardError = "";  // what it reports: substitutions only
 };
 
 // Parameters print as their names in test names and failures.
@@ -231,7 +233,7 @@ TEST_P(ImportTest, SavesTheListFile) {
   write("in.txt", example.input);
   const PlainRunResult result = importMots(example.options);
   EXPECT_EQ(result.exitCode(), 0) << result.standardError;
-  EXPECT_EQ(result.standardError, "");
+  EXPECT_EQ(result.standardError, example.standardError);
   EXPECT_EQ(read("mots.vcb"), example.listFile);
 }
 
@@ -246,8 +248,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"le, la\",\"the\"\nchat,\"cat, a pet\"\n",
                    {},
                    "\r\n\"le, la\",\"the\"\r\n\"chat\",\"cat, a pet\"\r\n"},
-        ImportCase{
-            "csv_field_over_two_lines", "\"two\nlines\",x\n", {}, "\r\n\"two\nlines\",\"x\"\r\n"},
+        ImportCase{"line_breaks_in_a_quoted_definition_become_one_lf_each",
+                   "x,\"two\r\nlines\nand\rmore\"\r\n",
+                   {},
+                   "\r\n\"x\",\"two\nlines\nand\nmore\"\r\n"},
+        ImportCase{"line_break_in_a_quoted_word_substituted_by_a_blank",
+                   "\"two\r\nwords\",x\n",
+                   {"--substitute"},
+                   "\r\n\"two words\",\"x\"\r\n",
+                   "in.txt:1:5: U+000A stored as ' '\n"},
         ImportCase{"byte_order_mark_and_cr_lf",
                    "\xEF\xBB\xBF# c\r\na\tb\r\n\r\nc\td\r\n",
                    {},
@@ -258,15 +267,35 @@ INSTANTIATE_TEST_SUITE_P(
             {"--comment", "From cards"},
             "From cards\r\n\"front\",\"back\"\r\n"},
         ImportCase{
-            "separator_header_decides", "#separator:Comma\na\tb,c\n", {}, "\r\n\"a\tb\",\"c\"\r\n"},
+            "separator_header_decides", "#separator:Comma\na;b,c\n", {}, "\r\n\"a;b\",\"c\"\r\n"},
         ImportCase{"forced_tsv", "a,b\tc\n", {"--tsv"}, "\r\n\"a,b\",\"c\"\r\n"},
-        ImportCase{"forced_csv", "a\tb,c\n", {"--csv"}, "\r\n\"a\tb\",\"c\"\r\n"},
+        ImportCase{"forced_csv", "a;b,c\n", {"--csv"}, "\r\n\"a;b\",\"c\"\r\n"},
         ImportCase{
             "decomposed_accent", "cafe\xCC\x81\tcoffee\n", {}, "\r\n\"caf\x82\",\"coffee\"\r\n"},
-        ImportCase{"glyphs_become_their_bytes",
-                   "# \u263a\nx\u25cby\t\u25d9\u266a\u2302\n",
+        ImportCase{"own_text_header_brings_every_glyph_back_as_its_byte",
+                   "#separator:tab\n#html:false\n#lexibox:glyphs\n# "
+                   "\u263a\nx\u25cby\t\u25d9\u266a\u2302\n",
                    {},
                    "\x01\r\n\"x\ty\",\"\n\r\x7f\"\r\n"},
+        ImportCase{"glyphs_option_reads_an_export_made_before_the_header",
+                   "# \u263a\nx\u25cby\t\u25d9\u266a\u2302\n",
+                   {"--glyphs"},
+                   "\x01\r\n\"x\ty\",\"\n\r\x7f\"\r\n"},
+        ImportCase{
+            "control_glyphs_of_foreign_text_substituted",
+            "# Ctl\nx\tA\u2642B\u2640C\u221fD\u2194E\u25b2F\u25bcG\u2022\u25cb\u25d9\u266a\n",
+            {"--substitute"},
+            "Ctl\r\n\"x\",\"A(m)B(f)CLD<->E^FvG*oo*\"\r\n",
+            "in.txt:2:4: '\u2642' (U+2642) stored as '(m)'\n"
+            "in.txt:2:6: '\u2640' (U+2640) stored as '(f)'\n"
+            "in.txt:2:8: '\u221f' (U+221F) stored as 'L'\n"
+            "in.txt:2:10: '\u2194' (U+2194) stored as '<->'\n"
+            "in.txt:2:12: '\u25b2' (U+25B2) stored as '^'\n"
+            "in.txt:2:14: '\u25bc' (U+25BC) stored as 'v'\n"
+            "in.txt:2:16: '\u2022' (U+2022) stored as '*'\n"
+            "in.txt:2:17: '\u25cb' (U+25CB) stored as 'o'\n"
+            "in.txt:2:18: '\u25d9' (U+25D9) stored as 'o'\n"
+            "in.txt:2:19: '\u266a' (U+266A) stored as '*'\n"},
         ImportCase{"comment_option_yields_to_the_input",
                    "#\na\tb\n",
                    {"--comment", "unused"},
@@ -347,16 +376,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"oe_has_no_code_page_437_form",
                     "# Mes mots\nchat\tcat\n\xC5\x93uf\tegg\nle c\xC5\x93ur\tthe heart\n",
                     {},
-                    "in.txt:3:1: '\xC5\x93' (U+0153) has no code page 437 form\n"
-                    "in.txt:4:5: '\xC5\x93' (U+0153) has no code page 437 form\n",
+                    "in.txt:3:1: '\xC5\x93' (U+0153) has no code page 437 form; add --substitute "
+                    "to store the nearest it has\n"
+                    "in.txt:4:5: '\xC5\x93' (U+0153) has no code page 437 form; add --substitute "
+                    "to store the nearest it has\n",
                     2},
         RefusedCase{"doubled_quote_inside_quotes",
                     "\"say \"\"hi\"\"\",greet\n",
                     {},
                     "in.txt:1:6: '\"' (U+0022) cannot be stored: a double quote ends a word or "
-                    "definition in a list file\n"
+                    "definition in a list file; add --substitute to store it as '\n"
                     "in.txt:1:10: '\"' (U+0022) cannot be stored: a double quote ends a word or "
-                    "definition in a list file\n",
+                    "definition in a list file; add --substitute to store it as '\n",
                     2},
         RefusedCase{"substitute_leaves_what_it_cannot_help",
                     "\xE2\x98\x83\tsnowman\n",
@@ -370,6 +401,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "list file's data\n"
                     "in.txt:1:5: U+001A cannot be stored: its byte 26 ends a list file's data\n",
                     2},
+        RefusedCase{"end_of_data_glyph_in_own_text",
+                    "# c\nup\t\xE2\x86\x92 arrow\nnext\tpair\n",
+                    {"--glyphs"},
+                    "in.txt:2:4: '\xE2\x86\x92' (U+2192) cannot be stored: its byte 26 ends a "
+                    "list file's data\n",
+                    1},
+        RefusedCase{"control_glyphs_of_foreign_text",
+                    "# Ctl\nx\tA\xE2\x99\x82\x42\xE2\x86\x94\n",
+                    {},
+                    "in.txt:2:4: '\xE2\x99\x82' (U+2642) cannot be stored: its byte 11 moves the "
+                    "cursor home when the quiz shows it; if this file came from lexibox export, "
+                    "add --glyphs\n"
+                    "in.txt:2:6: '\xE2\x86\x94' (U+2194) cannot be stored: its byte 29 moves the "
+                    "cursor when the quiz shows it; if this file came from lexibox export, add "
+                    "--glyphs\n",
+                    2},
+        RefusedCase{"line_break_in_a_quoted_word",
+                    "\"two\r\nwords\",x\n",
+                    {},
+                    "in.txt:1:5: U+000A is a line break, which a word cannot hold: the answer is "
+                    "typed on one line; add --substitute to store it as a blank\n",
+                    1},
         RefusedCase{"wrong_number_of_fields",
                     "chat\tcat\nchien\n\na\tb\tc\n",
                     {},
@@ -405,12 +458,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"comment_option_checked_too",
                     "a\tb\n",
                     {"--comment", "\xC5\x92uvres"},
-                    "--comment:1:1: '\xC5\x92' (U+0152) has no code page 437 form\n",
+                    "--comment:1:1: '\xC5\x92' (U+0152) has no code page 437 form; add "
+                    "--substitute to store the nearest it has\n",
                     1},
         RefusedCase{"at_most_twenty_errors_shown",
                     manyLines(25, "\xE2\x82\xAC\tb\n"),
                     {},
-                    errorLines(1, 20, ":1: '\xE2\x82\xAC' (U+20AC) has no code page 437 form\n") +
+                    errorLines(1, 20,
+                               ":1: '\xE2\x82\xAC' (U+20AC) has no code page 437 form; add "
+                               "--substitute to store the nearest it has\n") +
                         "lexibox: 5 more errors not shown\n",
                     25},
         RefusedCase{"more_than_500_pairs",

@@ -33,6 +33,7 @@ ImportOptions optionsFrom(std::uint8_t choice) {
                    : choice % 3 == 1 ? TextFormat::Tab
                                      : TextFormat::Comma;
   options.substitute = (choice & 0x10) != 0;
+  options.glyphs = (choice & 0x40) != 0;
   if ((choice & 0x20) != 0) options.comment = "Fuzz \xC5\x93uvre \xC3\xA9t\xC3\xA9";
   return options;
 }

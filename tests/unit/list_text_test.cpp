@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "convert/cp437_glyphs.h"
 #include "convert/imported_list.h"
@@ -41,13 +42,23 @@ TEST(Cp437Glyphs, TextConvertsAfterNormalising) {
   EXPECT_FALSE(utf8AsCp437("caf\xE9").has_value());
 }
 
+// How large the random lists of a round-trip run are.
+struct ListShape {
+  int mostPairs;
+  std::size_t mostText;  // bytes of a word, a definition or the comment
+  bool full;             // always mostPairs pairs, texts often empty or of the longest length
+};
+
 // A random list as the program could write it: any bytes that a list file
-// reads back as written.
-ListContents randomList(std::mt19937& random) {
+// reads back as written, empty texts included.
+ListContents randomList(std::mt19937& random, const ListShape& shape) {
   std::uniform_int_distribution<int> byte(1, 255);
-  const auto text = [&](std::size_t least, std::size_t most, bool comment) {
+  std::uniform_int_distribution<int> lengthKind(0, 3);
+  const auto text = [&](bool comment) {
     std::string bytes;
-    const std::size_t length = std::uniform_int_distribution<std::size_t>(least, most)(random);
+    std::size_t length = std::uniform_int_distribution<std::size_t>(0, shape.mostText)(random);
+    if (shape.full && lengthKind(random) == 0) length = 0;
+    if (shape.full && lengthKind(random) == 1) length = shape.mostText;
     while (bytes.size() < length) {
       const int b = byte(random);
       if (b == 26 || (!comment && b == '"') || (comment && (b == '\r' || b == '\n'))) continue;
@@ -56,38 +67,121 @@ ListContents randomList(std::mt19937& random) {
     return bytes;
   };
   ListContents list;
-  list.comment = text(0, 70, true);
-  const int pairs = std::uniform_int_distribution<int>(1, 40)(random);
-  for (int i = 0; i < pairs; ++i) list.pairs.emplace_back(text(0, 30, false), text(0, 60, false));
+  list.comment = text(true);
+  const int pairs =
+      shape.full ? shape.mostPairs : std::uniform_int_distribution<int>(1, shape.mostPairs)(random);
+  for (int i = 0; i < pairs; ++i) {
+    std::string word = text(false);
+    list.pairs.emplace_back(std::move(word), text(false));
+  }
   return list;
 }
 
-TEST(ListTextRoundTrip, ImportOfTheExportGivesTheSameList) {
+// The export without its header lines, as exports were written before them.
+std::string withoutHeaders(const std::string& text) {
+  std::size_t start = 0;
+  while (text.compare(start, 2, "# ") != 0) start = text.find('\n', start) + 1;
+  return text.substr(start);
+}
+
+void expectSameList(const ImportResult& result, const ListContents& list, int round) {
+  ASSERT_TRUE(result.succeeded()) << "round " << round << ": "
+                                  << result.diagnostics.shownErrors().front();
+  EXPECT_TRUE(result.diagnostics.substitutions().empty());
+  EXPECT_EQ(result.list.comment, list.comment) << "round " << round;
+  EXPECT_EQ(result.list.pairs, list.pairs) << "round " << round;
+}
+
+class ListTextRoundTrip : public ::testing::TestWithParam<ListShape> {};
+
+// The export, and the export without its headers read with --glyphs, import
+// as the same list.
+TEST_P(ListTextRoundTrip, ImportOfTheExportGivesTheSameList) {
+  const ListShape& shape = GetParam();
   std::mt19937 random(14);
-  for (int round = 0; round < 400; ++round) {
-    const ListContents list = randomList(random);
+  const int rounds = shape.full ? 2 : 400;
+  ImportOptions glyphs;
+  glyphs.glyphs = true;
+  for (int round = 0; round < rounds; ++round) {
+    const ListContents list = randomList(random, shape);
     // The list really is one the list file holds as written.
     const ListContents reread = parseList(listFileBytes(*asVocabList(list)), MAX_WORDS);
     ASSERT_EQ(reread.comment, list.comment);
     ASSERT_EQ(reread.pairs, list.pairs);
 
-    const ImportResult result = importListText(listAsText(list), "-", {});
-    ASSERT_TRUE(result.succeeded())
-        << "round " << round << ": " << result.diagnostics.shownErrors().front();
-    EXPECT_TRUE(result.diagnostics.substitutions().empty());
-    EXPECT_EQ(result.list.comment, list.comment) << "round " << round;
-    EXPECT_EQ(result.list.pairs, list.pairs) << "round " << round;
+    const std::string text = listAsText(list);
+    expectSameList(importListText(text, "-", {}), list, round);
+    expectSameList(importListText(withoutHeaders(text), "-", glyphs), list, round);
   }
 }
 
-TEST(ListTextRoundTrip, ExportOfEveryByteHasNoTabOrLineEndButItsOwn) {
+INSTANTIATE_TEST_SUITE_P(Lists, ListTextRoundTrip,
+                         ::testing::Values(ListShape{40, 60, false},
+                                           ListShape{MAX_WORDS, MAX_TEXT_BYTES, true}),
+                         [](const auto& shape) {
+                           return std::string(shape.param.full ? "Maximal" : "Small");
+                         });
+
+TEST(ListTextRoundTripBytes, EveryStorableByteComesBackInEveryText) {
+  ListContents list;
+  std::string field;
+  std::string comment;
+  for (int byte = 1; byte < 256; ++byte) {
+    if (byte == 26) continue;
+    if (byte != '"') field += static_cast<char>(byte);
+    if (byte != '\r' && byte != '\n') comment += static_cast<char>(byte);
+  }
+  list.comment = comment;
+  list.pairs = {{field, field}, {"", ""}, {"", field}, {field, ""}};
+  expectSameList(importListText(listAsText(list), "-", {}), list, 0);
+  ImportOptions glyphs;
+  glyphs.glyphs = true;
+  expectSameList(importListText(withoutHeaders(listAsText(list)), "-", glyphs), list, 0);
+}
+
+// A flashcard program's text import: lines that begin with "#" are headers
+// or comments, every other line is one note, its fields parted by TABs, no
+// quotes and no HTML with "#html:false".
+TEST(ListTextRoundTripBytes, ExportReadsAsAFlashcardProgramReadsTabSeparatedText) {
+  ListContents list;
+  list.comment = "Verbes";
+  list.pairs = {{"\x88tre", "to be"}, {"a\tb", "c\nd\r"}, {"<b>", "&amp;"}, {"", "empty"}};
+  const std::string text = listAsText(list);
+  ASSERT_TRUE(text.starts_with("#separator:tab\n#html:false\n"));
+  std::vector<std::vector<std::string>> notes;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (line.starts_with('#')) continue;
+    std::vector<std::string>& fields = notes.emplace_back();
+    std::size_t from = 0;
+    for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1) {
+      fields.push_back(line.substr(from, tab - from));
+    }
+    fields.push_back(line.substr(from));
+  }
+  ASSERT_EQ(notes.size(), list.pairs.size());
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    ASSERT_EQ(notes[i].size(), 2u) << "note " << i;
+    std::string word;
+    std::string definition;
+    appendCp437AsUtf8(word, list.pairs[i].first);
+    appendCp437AsUtf8(definition, list.pairs[i].second);
+    EXPECT_EQ(notes[i][0], word);
+    EXPECT_EQ(notes[i][1], definition);
+  }
+}
+
+TEST(ListTextRoundTripBytes, ExportOfEveryByteHasNoTabOrLineEndButItsOwn) {
   ListContents list;
   std::string all;
   for (int byte = 1; byte < 256; ++byte) all += static_cast<char>(byte);
   list.pairs.emplace_back(all, all);
   const std::string text = listAsText(list);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\t'), 1);
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);  // three headers, the comment, the pair
   EXPECT_EQ(text.find('\r'), std::string::npos);
 }
 
@@ -99,12 +193,14 @@ TEST(ListTextImport, ColumnsCountCharactersOfTheLineAsRead) {
       importListText("cafe\xCC\x81 \xC5\x93,x\nw,\"\"\"a\nb\xE2\x82\xAC\"\n", "in", {});
   ASSERT_EQ(result.diagnostics.shownErrors().size(), 3u);
   EXPECT_EQ(result.diagnostics.shownErrors()[0],
-            "in:1:7: '\xC5\x93' (U+0153) has no code page 437 form");
+            "in:1:7: '\xC5\x93' (U+0153) has no code page 437 form; add --substitute to store "
+            "the nearest it has");
   EXPECT_EQ(result.diagnostics.shownErrors()[1],
             "in:2:4: '\"' (U+0022) cannot be stored: a double quote ends a word or definition in "
-            "a list file");
+            "a list file; add --substitute to store it as '");
   EXPECT_EQ(result.diagnostics.shownErrors()[2],
-            "in:3:2: '\xE2\x82\xAC' (U+20AC) has no code page 437 form");
+            "in:3:2: '\xE2\x82\xAC' (U+20AC) has no code page 437 form; add --substitute to store "
+            "the nearest it has");
 }
 
 TEST(ListTextImport, CountsErrorsPastThoseShown) {
@@ -114,7 +210,8 @@ TEST(ListTextImport, CountsErrorsPastThoseShown) {
   EXPECT_EQ(result.diagnostics.errorCount(), 30u);
   EXPECT_EQ(result.diagnostics.shownErrors().size(), MAX_SHOWN_ERRORS);
   EXPECT_EQ(result.diagnostics.shownErrors().back(),
-            "in:20:1: '\xE2\x82\xAC' (U+20AC) has no code page 437 form");
+            "in:20:1: '\xE2\x82\xAC' (U+20AC) has no code page 437 form; add --substitute to "
+            "store the nearest it has");
 }
 
 TEST(ListTextImport, SubstitutesWhatItCanInEachRole) {
