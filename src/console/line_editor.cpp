@@ -112,9 +112,19 @@ bool endsInsertMode(Action action) {
     case Action::Clear:
     case Action::LineFeed:
       return true;
-    default:
+    case Action::Type:
+    case Action::Backspace:
+    case Action::Delete:
+    case Action::Tab:
+    case Action::ToggleInsert:
+    case Action::Enter:
+    case Action::Break:
+    case Action::ToggleLabelLine:
+    case Action::Silent:
+    case Action::Beep:
       return false;
   }
+  return false;
 }
 
 // Words, for the word moves, are runs of ASCII letters and digits.
@@ -150,9 +160,19 @@ KeyOutcome LineEditor::perform(Action action, Key key) {
       return moveTo(0);
     case Action::End:
       return moveTo(text_.size());
-    default:
+    case Action::RemoveToEnd:
+    case Action::Clear:
+    case Action::Tab:
+    case Action::ToggleInsert:
+    case Action::Enter:
+    case Action::LineFeed:
+    case Action::Break:
+    case Action::ToggleLabelLine:
+    case Action::Silent:
+    case Action::Beep:
       return perform(action);
   }
+  return KeyOutcome::Beep;
 }
 
 KeyOutcome LineEditor::perform(Action action) {
@@ -175,9 +195,22 @@ KeyOutcome LineEditor::perform(Action action) {
     case Action::LineFeed:
     case Action::Silent:
       return KeyOutcome::Nothing;
-    default:
+    case Action::Beep:
+      return KeyOutcome::Beep;
+    // The actions that need the key or move the cursor are handled by
+    // perform(Action, Key) and never come here.
+    case Action::Type:
+    case Action::Backspace:
+    case Action::Delete:
+    case Action::Left:
+    case Action::Right:
+    case Action::WordLeft:
+    case Action::WordRight:
+    case Action::Home:
+    case Action::End:
       return KeyOutcome::Beep;
   }
+  return KeyOutcome::Beep;
 }
 
 bool LineEditor::put(char byte) {

@@ -50,7 +50,9 @@ std::string editLine(Console& console, std::string_view refusedBytes) {
         console.setCursorLook(CursorLook::Hidden);
         console.writeText("", true);
         return editor.text();
-      default:
+      case KeyOutcome::TextChanged:
+      case KeyOutcome::CursorMoved:
+      case KeyOutcome::Nothing:
         break;
     }
   }

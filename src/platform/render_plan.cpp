@@ -58,9 +58,10 @@ std::optional<CursorShape> shapeFor(CursorLook look) {
       return CursorShape::Underline;
     case CursorLook::HalfBlock:
       return CursorShape::Block;
-    default:
+    case CursorLook::Hidden:
       return std::nullopt;
   }
+  return std::nullopt;
 }
 
 }  // namespace

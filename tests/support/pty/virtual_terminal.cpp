@@ -122,19 +122,15 @@ int VirtualTerminal::onTermProp(VTermProp prop, VTermValue* value, void* self) {
   return 1;
 }
 
+// Not a switch: libvterm's list of properties grows from one version to the
+// next, and only these three matter here.
 void VirtualTerminal::setTermProp(VTermProp prop, const VTermValue& value) {
-  switch (prop) {
-    case VTERM_PROP_CURSORVISIBLE:
-      cursorVisible_ = value.boolean != 0;
-      break;
-    case VTERM_PROP_CURSORSHAPE:
-      cursorShape_ = shapeFromVterm(value.number);
-      break;
-    case VTERM_PROP_ALTSCREEN:
-      altScreen_ = value.boolean != 0;
-      break;
-    default:
-      break;
+  if (prop == VTERM_PROP_CURSORVISIBLE) {
+    cursorVisible_ = value.boolean != 0;
+  } else if (prop == VTERM_PROP_CURSORSHAPE) {
+    cursorShape_ = shapeFromVterm(value.number);
+  } else if (prop == VTERM_PROP_ALTSCREEN) {
+    altScreen_ = value.boolean != 0;
   }
 }
 
