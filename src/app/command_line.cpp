@@ -74,6 +74,12 @@ bool takeImportOption(ImportOptions& options, const std::vector<std::string>& ar
     options.substitute = true;
   } else if (argument == "--glyphs") {
     options.glyphs = true;
+  } else if (argument == "--encoding") {
+    if (index + 1 == arguments.size()) {
+      error = "--encoding needs the name of an encoding";
+    } else {
+      options.encoding = arguments[++index];
+    }
   } else if (argument == COMMENT_OPTION) {
     if (index + 1 == arguments.size()) {
       error = "--comment needs a text";

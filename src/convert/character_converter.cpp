@@ -69,7 +69,10 @@ std::optional<std::string_view> screenEffect(std::uint8_t byte) {
 std::optional<Refusal> refusal(char32_t codePoint, std::optional<std::uint8_t> byte, TextRole role,
                                TextOrigin origin) {
   if (!byte) {
-    if (codePoint == 0) return Refusal{"cannot be stored: a list file drops its bytes 0", {}};
+    if (codePoint == 0) {
+      return Refusal{"cannot be stored: a list file drops its bytes 0",
+                     "if the file is UTF-16, add --encoding UTF-16LE"};
+    }
     return Refusal{"has no code page 437 form", "add --substitute to store the nearest it has"};
   }
   if (*byte == END_OF_DATA)

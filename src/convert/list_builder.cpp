@@ -8,6 +8,7 @@
 #include "convert/record_splitter.h"
 #include "convert/text_headers.h"
 #include "convert/unicode_text.h"
+#include "convert/utf8_input.h"
 #include "lists/vocab_list.h"
 
 namespace lexibox {
@@ -17,6 +18,7 @@ constexpr char TAB = '\t';
 constexpr char COMMA = ',';
 constexpr char QUOTE = '"';
 constexpr std::size_t PAIR_FIELDS = 2;
+constexpr std::string_view UTF8 = "UTF-8";
 
 bool isBlank(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
@@ -82,12 +84,15 @@ SplitField lineField(std::string_view line, std::size_t from, std::size_t lineNu
 // Builds one import's list from the records of its text.
 class ListBuilder {
  public:
-  ListBuilder(ByteSource& utf8, std::string_view source, const ImportOptions& options)
+  // `asRead`: the text is the input's bytes as they stand, no encoding
+  // given or marked.
+  ListBuilder(ByteSource& utf8, std::string_view source, const ImportOptions& options, bool asRead)
       : splitter_(utf8),
         source_(source),
         options_(options),
         format_(options.format),
-        converter_(options.substitute, result_.diagnostics) {
+        converter_(options.substitute, result_.diagnostics),
+        asRead_(asRead) {
     if (options.glyphs) converter_.setOrigin(TextOrigin::Own);
   }
 
@@ -112,16 +117,21 @@ class ListBuilder {
   const ImportOptions& options_;
   TextFormat format_;
   CharacterConverter converter_;
+  bool asRead_;                // the text is the input's own bytes
   bool commentRead_ = false;   // the input had a comment line
   bool textEnded_ = false;     // a byte that is no UTF-8 ended the text
   std::size_t pairLines_ = 0;  // pair lines read, those over the limit included
 };
 
 ImportResult ListBuilder::build() {
-  readPreamble();
-  if (!textEnded_) {
-    chooseSeparator();
-    readRecords();
+  try {
+    readPreamble();
+    if (!textEnded_) {
+      chooseSeparator();
+      readRecords();
+    }
+  } catch (const TextDecodingError& error) {
+    result_.diagnostics.error({source_, 0, 0}, error.what());
   }
   if (!commentRead_ && options_.comment) {
     SplitField comment;
@@ -146,8 +156,13 @@ ImportResult ListBuilder::build() {
   return std::move(result_);
 }
 
+// The text stops at its first byte that is no UTF-8: the rest is most
+// likely in the same other encoding, and one message with its cure says more
+// than one for every accented letter.
 void ListBuilder::reportBadByte(const BadByte& bad) {
-  result_.diagnostics.error(at(bad.place), "byte " + hexByte(bad.byte) + " is not UTF-8");
+  std::string message = "byte " + hexByte(bad.byte) + " is not UTF-8";
+  if (asRead_) message += "; if the file is Windows-1252, add --encoding windows-1252";
+  result_.diagnostics.error(at(bad.place), message);
   textEnded_ = true;
 }
 
@@ -271,8 +286,16 @@ void ListBuilder::checkLength(const std::string& bytes, LineColumn place, std::s
 
 }  // namespace
 
-ImportResult buildList(ByteSource& utf8, std::string_view source, const ImportOptions& options) {
-  return ListBuilder(utf8, source, options).build();
+ImportResult buildList(ByteSource& raw, std::string_view source, const ImportOptions& options) {
+  std::optional<Utf8Input> utf8;
+  try {
+    utf8.emplace(raw, options.encoding);
+  } catch (const TextDecodingError& error) {
+    ImportResult result;
+    result.diagnostics.error({source, 0, 0}, error.what());
+    return result;
+  }
+  return ListBuilder(*utf8, source, options, utf8->encoding() == UTF8).build();
 }
 
 }  // namespace lexibox

@@ -8,10 +8,11 @@
 
 namespace lexibox {
 
-// Reads a list from the UTF-8 text of `utf8`, record by record: the headers
-// and the comment line before the pairs, then each record as a pair; every
-// text checked against the limits of a list file and turned into code page
-// 437. `source` names the input in messages.
-ImportResult buildList(ByteSource& utf8, std::string_view source, const ImportOptions& options);
+// Reads a list from the text of `raw` (UTF-8 unless an encoding is given or
+// a byte-order mark shows one), record by record: the headers and the
+// comment line before the pairs, then each record as a pair; every text
+// checked against the limits of a list file and turned into code page 437.
+// `source` names the input in messages.
+ImportResult buildList(ByteSource& raw, std::string_view source, const ImportOptions& options);
 
 }  // namespace lexibox

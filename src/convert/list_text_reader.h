@@ -20,9 +20,10 @@ enum class TextFormat {
 // What the user chose for an import.
 struct ImportOptions {
   TextFormat format = TextFormat::Detect;
-  bool substitute = false;             // store substitutes for what cannot be stored
-  bool glyphs = false;                 // read as lexibox's own text, header or not
-  std::optional<std::string> comment;  // UTF-8; the comment when the input has none
+  bool substitute = false;              // store substitutes for what cannot be stored
+  bool glyphs = false;                  // read as lexibox's own text, header or not
+  std::optional<std::string> encoding;  // iconv's name of the input's encoding
+  std::optional<std::string> comment;   // UTF-8; the comment when the input has none
 };
 
 // A list read from text, and what was found on the way; the list counts only

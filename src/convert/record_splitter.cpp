@@ -20,6 +20,7 @@ constexpr unsigned char CONTINUATION_BITS = 0x80;
 // window as long as that line.
 constexpr std::size_t CHUNK_BYTES = 64 * 1024;
 constexpr std::size_t LONGEST_CHARACTER = 4;
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 bool isNonAscii(char byte) {
   return static_cast<unsigned char>(byte) >= FIRST_NON_ASCII;
@@ -47,13 +48,8 @@ LineColumn SplitField::placeOf(std::size_t offset) const {
           anchor->column + charactersIn(std::string_view(text).substr(from, to - from))};
 }
 
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-
 RecordSplitter::RecordSplitter(ByteSource& utf8) : source_(utf8) {
   setSeparator("\t");
-  if (ensure(BYTE_ORDER_MARK.size()) && peekText(BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) {
-    start_ += BYTE_ORDER_MARK.size();
-  }
 }
 
 bool RecordSplitter::ensure(std::size_t bytes) {
@@ -67,6 +63,11 @@ bool RecordSplitter::ensure(std::size_t bytes) {
     const std::size_t got = source_.read(window_.data() + used, window_.size() - used);
     window_.resize(used + got);
     sourceEnded_ = got == 0;
+    // A UTF-8 byte-order mark at the very start is no character of the text.
+    if (!markChecked_ && (window_.size() >= BYTE_ORDER_MARK.size() || sourceEnded_)) {
+      markChecked_ = true;
+      if (std::string_view(window_).starts_with(BYTE_ORDER_MARK)) start_ += BYTE_ORDER_MARK.size();
+    }
   }
   return window_.size() - start_ >= bytes;
 }

@@ -107,6 +107,7 @@ class RecordSplitter {
   std::string window_;     // bytes pulled and not yet used up, from start_ on
   std::size_t start_ = 0;  // the first unused byte of window_
   bool sourceEnded_ = false;
+  bool markChecked_ = false;  // a byte-order mark at the start was looked for
   std::string separator_;
   std::array<bool, 256> plain_{};  // bytes an unquoted field takes as they are
   std::size_t peekedBytes_ = 0;    // the line peekLine() showed, with its end

@@ -306,6 +306,75 @@ INSTANTIATE_TEST_SUITE_P(
                    "c\r\n\"#x:y\",\"z\"\r\n\"# d\",\"e\"\r\n"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// --- files as other programs write them ---
+
+// An input file of tests/e2e/fixtures/import, byte for byte as a spreadsheet,
+// an editor or a flashcard program wrote it.
+struct FixtureCase {
+  const char* name;
+  const char* fixture;
+  std::vector<std::string> options;
+  std::string listFile;            // the bytes of the saved list file; empty: nothing saved
+  std::string standardError = "";  // all it reports
+};
+
+void PrintTo(const FixtureCase& example, std::ostream* out) {
+  *out << example.name;
+}
+
+class FixtureImportTest : public CommandLineTest,
+                          public ::testing::WithParamInterface<FixtureCase> {};
+
+TEST_P(FixtureImportTest, SavesWhatTheFileMeans) {
+  const FixtureCase& example = GetParam();
+  write("in.txt",
+        readBytes(fs::path(LEXIBOX_SOURCE_DIR) / "tests/e2e/fixtures/import" / example.fixture));
+  const PlainRunResult result = importMots(example.options);
+  EXPECT_EQ(result.standardError, example.standardError);
+  if (example.listFile.empty()) {
+    EXPECT_EQ(result.exitCode(), 1);
+    EXPECT_EQ(entries(), std::set<std::string>{"in.txt"});
+  } else {
+    EXPECT_EQ(result.exitCode(), 0);
+    EXPECT_EQ(read("mots.vcb"), example.listFile);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FixtureImportTest,
+    ::testing::Values(
+        FixtureCase{"unicode_text_from_a_spreadsheet",
+                    "unicode_text_utf16le.txt",
+                    {},
+                    "\r\n\"mot\",\"d\x82"
+                    "finition\"\r\n\"\x88tre\",\"to be\"\r\n\"\x82t\x82\",\"summer\"\r\n"},
+        FixtureCase{
+            "utf16_big_endian_by_its_mark", "utf16be.txt", {}, "\r\n\"\x88tre\",\"to be\"\r\n"},
+        FixtureCase{"utf32_by_its_mark", "utf32le.txt", {}, "\r\n\"\x88tre\",\"to be\"\r\n"},
+        FixtureCase{"latin1_by_name",
+                    "latin1.txt",
+                    {"--encoding", "latin1"},
+                    "\r\n\"\x88tre\",\"to be\"\r\n\"\x82t\x82\",\"summer\"\r\n"},
+        FixtureCase{"not_utf8_fails_once_with_the_cure",
+                    "latin1.txt",
+                    {},
+                    "",
+                    "in.txt:1:1: byte 0xEA is not UTF-8; if the file is Windows-1252, add "
+                    "--encoding windows-1252\nlexibox: mots.vcb not written: 1 error\n"},
+        FixtureCase{"utf8_named_and_not_so",
+                    "latin1.txt",
+                    {"--encoding", "UTF-8"},
+                    "",
+                    "in.txt: byte 0xEA at offset 0 is no character of UTF-8\n"
+                    "lexibox: mots.vcb not written: 1 error\n"},
+        FixtureCase{"encoding_iconv_does_not_know",
+                    "latin1.txt",
+                    {"--encoding", "klingon"},
+                    "",
+                    "in.txt: iconv knows no encoding 'klingon' (iconv --list names those it "
+                    "knows)\nlexibox: mots.vcb not written: 1 error\n"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 TEST_F(CommandLineTest, ImportReadsStandardInput) {
   write("in.txt", "# from a pipe\nun\tone\n");
   const PlainRunResult result = lexibox({"import", "-", "nombres"}, "in.txt");
@@ -442,7 +511,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "in.txt:1:4: only a separator or the line's end may follow a closing double "
                     "quote\n",
                     1},
-        RefusedCase{"not_utf8", "caf\xE9\tcoffee\n", {}, "in.txt:1:4: byte 0xE9 is not UTF-8\n", 1},
+        RefusedCase{"not_utf8_stops_at_its_first_bad_byte",
+                    "caf\xE9\tcoffee\n\xE9t\xE9\tsummer\n",
+                    {},
+                    "in.txt:1:4: byte 0xE9 is not UTF-8; if the file is Windows-1252, add "
+                    "--encoding windows-1252\n",
+                    1},
+        RefusedCase{"bad_byte_in_a_quoted_field_after_a_line_break_counts_as_read",
+                    "w,\"a\nb\xC5\x93\xC5\",\n",
+                    {},
+                    "in.txt:2:3: byte 0xC5 is not UTF-8; if the file is Windows-1252, add "
+                    "--encoding windows-1252\n",
+                    1},
         RefusedCase{"no_pairs",
                     "# only a comment\n\n",
                     {},

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+#include "convert/utf8_input.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace lexibox {
+namespace {
+
+constexpr std::size_t CHUNK_BYTES = 64 * 1024;
+constexpr std::size_t LONGEST_MARK = 4;
+const iconv_t NO_CONVERTER = reinterpret_cast<iconv_t>(-1);
+
+// The encoding a byte-order mark at the start of `start` shows, if any. The
+// UTF-32 marks come first, since UTF-32LE's begins like UTF-16LE's. A UTF-8
+// mark needs no conversion; the record splitter passes it over.
+std::optional<std::string> markedEncoding(std::string_view start) {
+  if (start.starts_with(std::string_view("\xFF\xFE\0\0", 4))) return "UTF-32LE";
+  if (start.starts_with(std::string_view("\0\0\xFE\xFF", 4))) return "UTF-32BE";
+  if (start.starts_with("\xFF\xFE")) return "UTF-16LE";
+  if (start.starts_with("\xFE\xFF")) return "UTF-16BE";
+  return std::nullopt;
+}
+
+std::string hexByte(unsigned char byte) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", byte);
+  return text;
+}
+
+}  // namespace
+
+Utf8Input::Utf8Input(ByteSource& raw, const std::optional<std::string>& encoding) : raw_(raw) {
+  while (pending_.size() < LONGEST_MARK && fill()) {
+  }
+  std::optional<std::string> chosen = encoding ? encoding : markedEncoding(pending_);
+  if (!chosen) return;
+  converter_ = ::iconv_open("UTF-8", chosen->c_str());
+  if (converter_ == NO_CONVERTER) {
+    throw TextDecodingError("iconv knows no encoding '" + *chosen +
+                            "' (iconv --list names those it knows)");
+  }
+  encoding_ = std::move(*chosen);
+}
+
+Utf8Input::~Utf8Input() {
+  if (converter_ != NO_CONVERTER) ::iconv_close(converter_);
+}
+
+bool Utf8Input::fill() {
+  if (rawEnded_) return false;
+  if (next_ > 0) {
+    offset_ += next_;
+    pending_.erase(0, next_);
+    next_ = 0;
+  }
+  const std::size_t used = pending_.size();
+  pending_.resize(used + CHUNK_BYTES);
+  const std::size_t got = raw_.read(pending_.data() + used, CHUNK_BYTES);
+  pending_.resize(used + got);
+  rawEnded_ = got == 0;
+  return got > 0;
+}
+
+std::size_t Utf8Input::read(char* buffer, std::size_t capacity) {
+  if (converter_ == NO_CONVERTER) {
+    if (next_ == pending_.size() && !fill()) return 0;
+    const std::size_t count = std::min(capacity, pending_.size() - next_);
+    std::memcpy(buffer, pending_.data() + next_, count);
+    next_ += count;
+    return count;
+  }
+  while (true) {
+    const std::size_t produced = convert(buffer, capacity);
+    if (produced > 0) return produced;
+    if (!fill()) {
+      if (next_ < pending_.size()) {
+        throw TextDecodingError("the input ends inside a character of " + encoding_);
+      }
+      return 0;
+    }
+  }
+}
+
+// Converts what is pending into `buffer`; a character cut at the end of
+// what was pulled waits for the next piece.
+std::size_t Utf8Input::convert(char* buffer, std::size_t capacity) {
+  char* in = pending_.data() + next_;
+  std::size_t inLeft = pending_.size() - next_;
+  char* out = buffer;
+  std::size_t outLeft = capacity;
+  const std::size_t done = ::iconv(converter_, &in, &inLeft, &out, &outLeft);
+  const int error = errno;
+  next_ = static_cast<std::size_t>(in - pending_.data());
+  const auto produced = static_cast<std::size_t>(out - buffer);
+  if (done == static_cast<std::size_t>(-1) && error == EILSEQ && produced == 0) {
+    throw TextDecodingError("byte " + hexByte(static_cast<unsigned char>(*in)) + " at offset " +
+                            std::to_string(offset_ + next_) + " is no character of " + encoding_);
+  }
+  return produced;
+}
+
+}  // namespace lexibox
