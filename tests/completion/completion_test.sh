@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The bash completion offers the commands, the options, list files where a
-# list is asked for and any file where a text is.
+# list is asked for, any file where a text is read and any file but a list
+# file where one is written.
 #   completion_test.sh COMPLETION_SCRIPT
 set -u
 export LC_ALL=C
@@ -10,7 +11,7 @@ source "$1"
 directory=$(mktemp -d)
 trap 'rm -rf "$directory"' EXIT
 cd "$directory" || exit 1
-touch verbs.vcb nouns.vcb words.csv notes.txt
+touch verbs.vcb nouns.vcb words.csv notes.txt Old.VCB
 mkdir sub
 
 # The completions of the last word of the command line given, sorted, in one line.
@@ -37,9 +38,11 @@ expect "export " lexibox ex
 expect "--help --version " lexibox --
 expect "nouns.vcb sub/ verbs.vcb " lexibox export ""
 expect "verbs.vcb " lexibox export v
-expect "notes.txt nouns.vcb sub verbs.vcb words.csv " lexibox export verbs ""
+expect "notes.txt sub words.csv " lexibox export verbs ""
+expect " " lexibox export verbs ver
+expect " " lexibox export verbs Ol
 expect " " lexibox export verbs out.txt ""
-expect "notes.txt nouns.vcb sub verbs.vcb words.csv " lexibox import ""
+expect "Old.VCB notes.txt nouns.vcb sub verbs.vcb words.csv " lexibox import ""
 expect "nouns.vcb sub/ verbs.vcb " lexibox import words.csv ""
 expect "nouns.vcb sub/ verbs.vcb " lexibox import --csv --comment "my words" words.csv ""
 expect "--comment --csv " lexibox import --c

@@ -20,11 +20,14 @@
 #include "support/pty/file_bytes.h"
 #include "support/pty/menu_screen.h"
 #include "support/pty/pty_session.h"
+#include "support/small_file_system.h"
 
 namespace lexibox::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::fillUp;
+using testing::SmallFileSystem;
 
 constexpr std::string_view BLOCK = "\u2591";
 constexpr const char* OLD_LIST = "An older list\r\n\"chat\",\"cat\"\r\n\"chien\",\"dog\"\r\n";
@@ -54,39 +57,6 @@ class ScratchDirectory {
  private:
   fs::path path_;
 };
-
-// A small tmpfs of the test's own; only root may mount one.
-class SmallFileSystem {
- public:
-  explicit SmallFileSystem(const fs::path& where) : where_(where) {
-    mounted_ = ::mount("tmpfs", where.c_str(), "tmpfs", 0, "size=64k,mode=0755") == 0;
-    if (!mounted_) failure_ = std::strerror(errno);
-  }
-  ~SmallFileSystem() {
-    if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-  const std::string& failure() const { return failure_; }
-  bool makeReadOnly() {
-    return ::mount("tmpfs", where_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
-  }
-
- private:
-  fs::path where_;
-  bool mounted_ = false;
-  std::string failure_;
-};
-
-// Fills the file system of `path` until not one more byte fits.
-void fillUp(const fs::path& path) {
-  std::ofstream file(path, std::ios::binary);
-  const std::string page(4096, 'x');
-  for (std::size_t chunk = page.size(); chunk > 0; chunk /= 2) {
-    while (file.write(page.data(), static_cast<std::streamsize>(chunk)).flush()) {
-    }
-    file.clear();
-  }
-}
 
 // The rows without the field editor's blinking block, which stands in its
 // cell only half of the time.
@@ -174,7 +144,7 @@ TEST(SaveFaultTest, ReadOnlyListFileIsNotReplaced) {
   EXPECT_EQ(entriesOf(scratch.path()), (std::set<std::string>{"old.vcb"}));
 }
 
-class SignalWhileTypingTest : public testing::TestWithParam<int> {};
+class SignalWhileTypingTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(SignalWhileTypingTest, GivesTheTerminalBack) {
   PtySession session;
@@ -193,8 +163,8 @@ TEST_P(SignalWhileTypingTest, GivesTheTerminalBack) {
   EXPECT_TRUE(session.terminal().cursorVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalWhileTypingTest, testing::Values(SIGTERM, SIGHUP),
-                         [](const testing::TestParamInfo<int>& testCase) {
+INSTANTIATE_TEST_SUITE_P(Signals, SignalWhileTypingTest, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& testCase) {
                            return std::string(testCase.param == SIGTERM ? "Term" : "Hangup");
                          });
 
@@ -211,7 +181,7 @@ void PrintTo(const ResizeCase& place, std::ostream* out) {
   *out << place.name;
 }
 
-class ShrinkAndGrowTest : public testing::TestWithParam<ResizeCase> {};
+class ShrinkAndGrowTest : public ::testing::TestWithParam<ResizeCase> {};
 
 TEST_P(ShrinkAndGrowTest, ShowsTheSameScreenAgain) {
   const ResizeCase& place = GetParam();
@@ -241,9 +211,9 @@ TEST_P(ShrinkAndGrowTest, ShowsTheSameScreenAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, ShrinkAndGrowTest,
-                         testing::Values(ResizeCase{"MenuPrompt", "ab", 10, "Your choice ==> ab"},
-                                         ResizeCase{"WordField", "c\rchev", 6, "Word: chev"}),
-                         [](const testing::TestParamInfo<ResizeCase>& testCase) {
+                         ::testing::Values(ResizeCase{"MenuPrompt", "ab", 10, "Your choice ==> ab"},
+                                           ResizeCase{"WordField", "c\rchev", 6, "Word: chev"}),
+                         [](const ::testing::TestParamInfo<ResizeCase>& testCase) {
                            return std::string(testCase.param.name);
                          });
 

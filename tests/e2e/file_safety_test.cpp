@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: MIT
+// Nothing the real program writes can hurt a file that is not its own list
+// or the output the user named: export onto a list, saves through links to
+// things that are no files, links planted by another user in a shared
+// directory, a full file system.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/pty/file_bytes.h"
+#include "support/pty/plain_run.h"
+#include "support/pty/pty_session.h"
+#include "support/small_file_system.h"
+
+namespace lexibox::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::fillUp;
+using testing::SmallFileSystem;
+
+// Generous: a run is killed only if it hangs; no test waits this long.
+constexpr std::chrono::seconds RUN_LIMIT{60};
+constexpr const char* VERBES = "Verbes\r\n\"aller\",\"to go\"\r\n\"venir\",\"to come\"\r\n";
+constexpr const char* AUTRE = "Autre\r\n\"chat\",\"cat\"\r\n";
+constexpr const char* IMPORT_TEXT = "chien\tdog\n";
+// Two unprivileged users besides root: one plants, the other saves.
+constexpr const char* PLANTER = "65533";
+constexpr const char* SAVER = "65534";
+
+class FileSafetyTest : public ::testing::Test {
+ protected:
+  FileSafetyTest() {
+    std::string pattern = (fs::temp_directory_path() / "lexibox-safety-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) directory_ = pattern;
+  }
+  ~FileSafetyTest() override {
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+  }
+
+  // Runs a shell command line in `where` (the test's directory when empty),
+  // with $0 the program.
+  PlainRunResult shell(const std::string& commandLine, const fs::path& where = {}) {
+    return runWithoutTerminal({"/bin/sh", "-c", commandLine, programUnderTest()},
+                              where.empty() ? directory_ : where, "/dev/null", RUN_LIMIT);
+  }
+
+  void write(const std::string& name, const std::string& bytes) {
+    writeBytes(directory_ / name, bytes);
+  }
+  std::string read(const std::string& name) { return readBytes(directory_ / name); }
+
+  std::set<std::string> entries(const fs::path& where = {}) const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(where.empty() ? directory_ : where))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  fs::path directory_;
+};
+
+// One line on standard error, ending with `reason`.
+void expectOneLineEndingWith(const PlainRunResult& result, const std::string& reason) {
+  EXPECT_EQ(result.exitCode(), 1) << result.standardError;
+  const std::string& error = result.standardError;
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+  EXPECT_TRUE(error.ends_with(reason + "\n")) << error;
+}
+
+// --- export writes text, never over a list ---
+
+TEST_F(FileSafetyTest, ExportOntoAListIsRefusedAndBothListsStayWhole) {
+  struct Case {
+    const char* output;
+    const char* reason;
+  };
+  const std::vector<Case> cases{
+      {.output = "verbes.vcb",
+       .reason = "is the list being exported; export writes text, not a list"},
+      {.output = "text.txt",
+       .reason = "is the list being exported; export writes text, not a list"},
+      {.output = "autre.vcb", .reason = "is a list file; export writes text, not a list"},
+      {.output = "AUTRE.VCB", .reason = "is a list file; export writes text, not a list"},
+      {.output = "autre-text", .reason = "is a list file; export writes text, not a list"},
+  };
+  write("verbes.vcb", VERBES);
+  write("autre.vcb", AUTRE);
+  write("AUTRE.VCB", AUTRE);
+  fs::create_symlink("verbes.vcb", directory_ / "text.txt");
+  fs::create_symlink("autre.vcb", directory_ / "autre-text");
+  const std::set<std::string> before = entries();
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.output);
+    const PlainRunResult result = shell("\"$0\" export verbes " + std::string(each.output));
+    expectOneLineEndingWith(result, std::string(each.output) + ": " + each.reason);
+    EXPECT_EQ(read("verbes.vcb"), VERBES);
+    EXPECT_EQ(read("autre.vcb"), AUTRE);
+    EXPECT_EQ(read("AUTRE.VCB"), AUTRE);
+    EXPECT_EQ(entries(), before);
+  }
+}
+
+TEST_F(FileSafetyTest, ExportReplacesAnOrdinaryOutputWholeAndLeavesNothingBeside) {
+  write("verbes.vcb", VERBES);
+  write("out.txt", "precious\n");
+  const PlainRunResult result = shell("\"$0\" export verbes out.txt");
+  EXPECT_EQ(result.exitCode(), 0) << result.standardError;
+  EXPECT_EQ(read("out.txt"), "# Verbes\naller\tto go\nvenir\tto come\n");
+  EXPECT_EQ(entries(), (std::set<std::string>{"out.txt", "verbes.vcb"}));
+}
+
+TEST_F(FileSafetyTest, ExportToAFullFileSystemKeepsTheOldOutputWhole) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting the small tmpfs that fills up needs root";
+  const SmallFileSystem small(directory_);
+  if (!small.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << small.failure();
+  write("verbes.vcb", VERBES);
+  write("out.txt", "precious\n");
+  fillUp(directory_ / "filler");
+  const PlainRunResult result = shell("\"$0\" export verbes out.txt");
+  expectOneLineEndingWith(result, "out.txt: cannot be written: No space left on device");
+  EXPECT_EQ(read("out.txt"), "precious\n");
+  EXPECT_EQ(entries(), (std::set<std::string>{"filler", "out.txt", "verbes.vcb"}));
+}
+
+// --- saves replace regular files only ---
+
+// Import and export through a link to a FIFO or a device fail with the
+// reason, and the node, the link and the directory stay as they were.
+TEST_F(FileSafetyTest, SavesThroughLinksToNodesThatAreNoFilesAreRefused) {
+  struct Node {
+    const char* name;
+    mode_t type;
+  };
+  std::vector<Node> nodes{{.name = "pipe", .type = S_IFIFO}};
+  if (::geteuid() == 0) nodes.push_back({.name = "zero", .type = S_IFCHR});
+  fs::create_directory(directory_ / "d");
+  write("verbes.vcb", VERBES);
+  write("in.txt", IMPORT_TEXT);
+  for (const Node& node : nodes) {
+    const fs::path path = directory_ / "d" / node.name;
+    ASSERT_EQ(::mknod(path.c_str(), node.type | 0666, node.type == S_IFCHR ? makedev(1, 5) : 0), 0)
+        << std::strerror(errno);
+    fs::create_symlink(fs::path("d") / node.name, directory_ / (std::string(node.name) + ".vcb"));
+    fs::create_symlink(fs::path("d") / node.name, directory_ / (std::string(node.name) + ".txt"));
+  }
+  const std::set<std::string> before = entries();
+  for (const Node& node : nodes) {
+    const std::string name = node.name;
+    for (const std::string& command :
+         {"\"$0\" import in.txt " + name, "\"$0\" export verbes " + name + ".txt"}) {
+      SCOPED_TRACE(command);
+      const PlainRunResult result = shell(command);
+      expectOneLineEndingWith(result, ": not a regular file");
+      struct stat status {};
+      ASSERT_EQ(::stat((directory_ / "d" / node.name).c_str(), &status), 0);
+      EXPECT_EQ(status.st_mode & S_IFMT, node.type);
+      EXPECT_EQ(entries(), before);
+      EXPECT_EQ(entries(directory_ / "d").size(), nodes.size());
+    }
+  }
+}
+
+// In a directory that all may write and only owners delete from, a link is
+// followed only when it is the saver's own or the directory owner's: a link
+// another user planted there does not lead the saver's import onto the
+// saver's own file.
+TEST_F(FileSafetyTest, LinkPlantedInASharedDirectoryIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "two other users are needed, and only root can be them";
+  const fs::path shared = directory_ / "shared";
+  const fs::path home = directory_ / "home";
+  fs::permissions(directory_, fs::perms::owner_all | fs::perms::group_exec |
+                                  fs::perms::others_exec | fs::perms::group_read |
+                                  fs::perms::others_read);
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  fs::create_directory(home);
+  write("home/important.txt", "precious\n");
+  write("home/mine.vcb", AUTRE);
+  write("home/list.txt", IMPORT_TEXT);
+  ASSERT_EQ(shell(std::string("chown -R ") + SAVER + ":" + SAVER + " home").exitCode(), 0);
+  const auto asUser = [](const char* user) {
+    return std::string("setpriv --reuid=") + user + " --regid=" + user + " --clear-groups -- ";
+  };
+  ASSERT_EQ(shell(asUser(PLANTER) + "ln -s ../home/important.txt a.vcb", shared).exitCode(), 0);
+  ASSERT_EQ(shell(asUser(SAVER) + "ln -s ../home/mine.vcb own.vcb", shared).exitCode(), 0);
+
+  const PlainRunResult planted = shell(asUser(SAVER) + "\"$0\" import ../home/list.txt a", shared);
+  expectOneLineEndingWith(planted, "a.vcb: a link another user made in a shared directory");
+  EXPECT_EQ(read("home/important.txt"), "precious\n");
+
+  const PlainRunResult own = shell(asUser(SAVER) + "\"$0\" import ../home/list.txt own", shared);
+  EXPECT_EQ(own.exitCode(), 0) << own.standardError;
+  EXPECT_EQ(read("home/mine.vcb"), "\r\n\"chien\",\"dog\"\r\n") << "the saver's own link leads on";
+  EXPECT_EQ(read("home/mine.vcb~"), AUTRE);
+  EXPECT_EQ(entries(home),
+            (std::set<std::string>{"important.txt", "list.txt", "mine.vcb", "mine.vcb~"}));
+  EXPECT_EQ(entries(shared), (std::set<std::string>{"a.vcb", "own.vcb"}));
+}
+
+}  // namespace
+}  // namespace lexibox::e2e
