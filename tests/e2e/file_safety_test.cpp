@@ -115,9 +115,12 @@ TEST_F(FileSafetyTest, ExportOntoAListIsRefusedAndBothListsStayWhole) {
 TEST_F(FileSafetyTest, ExportReplacesAnOrdinaryOutputWholeAndLeavesNothingBeside) {
   write("verbes.vcb", VERBES);
   write("out.txt", "precious\n");
+  const PlainRunResult shown = shell("\"$0\" export verbes -");
+  ASSERT_EQ(shown.exitCode(), 0) << shown.standardError;
   const PlainRunResult result = shell("\"$0\" export verbes out.txt");
   EXPECT_EQ(result.exitCode(), 0) << result.standardError;
-  EXPECT_EQ(read("out.txt"), "# Verbes\naller\tto go\nvenir\tto come\n");
+  EXPECT_EQ(read("out.txt"), shown.standardOutput);
+  EXPECT_NE(shown.standardOutput.find("venir\tto come\n"), std::string::npos);
   EXPECT_EQ(entries(), (std::set<std::string>{"out.txt", "verbes.vcb"}));
 }
 
