@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -40,17 +42,35 @@ int run(const lexibox::Settings& settings) {
   return lexibox::mainMenu(console, clock, settings);
 }
 
-void reportFailure(const std::string& what) {
-  std::fprintf(stderr, "lexibox: %s\n", what.c_str());
+// Needs no memory of its own, so that it also reports running out of it.
+void reportFailure(const char* what) {
+  std::fprintf(stderr, "lexibox: %s\n", what);
+}
+
+// Runs a command that needs no terminal; a failure that escapes it (memory
+// exhausted by a huge list) ends it in one line.
+int runCommandInOneLine(const lexibox::CommandLine& line) {
+  try {
+    return runCommandInOneLine(line);
+  } catch (const std::bad_alloc&) {
+    reportFailure("out of memory");
+  } catch (const std::exception& failure) {
+    reportFailure(failure.what());
+  }
+  return lexibox::FAILURE_STATUS;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write beyond the file size limit (ulimit -f) then fails with EFBIG
+  // and is reported like any failed write, instead of killing the program
+  // halfway through a save.
+  std::signal(SIGXFSZ, SIG_IGN);
   const lexibox::CommandLine line =
       lexibox::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   // Arguments ask for a command that needs no terminal.
-  if (line.kind != lexibox::CommandKind::Interactive) return lexibox::runCommand(line);
+  if (line.kind != lexibox::CommandKind::Interactive) return runCommandInOneLine(line);
   if (const auto status = lexibox::enterListDirectory(line.settings)) return *status;
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     reportFailure("needs a terminal (standard input and output must be a tty)");

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <fstream>
 
-#include "lists/ending_signals_blocked.h"
+#include "posix/ending_signals.h"
 #include "lists/file_error.h"
 #include "lists/previous_version.h"
 #include "lists/save_target.h"

@@ -16,6 +16,7 @@
 
 #include "platform/alsa_library.h"
 #include "platform/square_wave.h"
+#include "posix/ending_signals.h"
 
 namespace lexibox {
 namespace {
@@ -73,20 +74,21 @@ bool playTone(const AlsaLibrary& alsa, snd_pcm_t* pcm, int hertz,
 
 // The signals meant for the program as a whole. The sound thread holds them
 // back, so that each reaches the main thread: the terminal's restore, the
-// resize wake-up, and a save that holds the ending signals until the list
-// file is in place all rely on it. The fault signals are never held back: a
-// blocked fault kills the process without running its handler.
-constexpr std::array<int, 8> PROGRAM_SIGNALS{SIGTERM,  SIGHUP,  SIGINT,  SIGQUIT,
-                                             SIGWINCH, SIGTSTP, SIGCONT, SIGPIPE};
+// resize wake-up, job control, and a save that holds the ending signals until
+// the list file is in place all rely on it. The fault signals are never held
+// back: a blocked fault kills the process without running its handler.
+sigset_t programSignals() {
+  sigset_t signals = asynchronousEndingSignals().asSet();
+  for (const int signal : {SIGWINCH, SIGTSTP, SIGCONT}) sigaddset(&signals, signal);
+  return signals;
+}
 
 // Starts `body` on a thread with the program's signals held back; the new
 // thread takes the mask in force while it is created.
 template <typename Body>
 std::thread startWithoutProgramSignals(Body body) {
-  sigset_t blocked;
+  const sigset_t blocked = programSignals();
   sigset_t previous;
-  sigemptyset(&blocked);
-  for (const int signal : PROGRAM_SIGNALS) sigaddset(&blocked, signal);
   pthread_sigmask(SIG_BLOCK, &blocked, &previous);
   std::thread thread(std::move(body));
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);

@@ -4,8 +4,6 @@
 // The one file that talks to ncurses.
 #include <curses.h>
 #include <langinfo.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
@@ -20,6 +18,7 @@
 #include <system_error>
 
 #include "keys/function_keys.h"
+#include "posix/ending_signals.h"
 #include "text/cp437.h"
 
 namespace lexibox {
@@ -149,28 +148,6 @@ TerminalType probeTerminalType(const char* type) {
   return addressable ? TerminalType::Usable : TerminalType::CannotAddressCursor;
 }
 
-namespace {
-
-// Holds back the signals that end the program from outside, in this thread,
-// for as long as it lives; one that arrived meanwhile is taken at its end.
-class EndingSignalsHeld {
- public:
-  EndingSignalsHeld() {
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaddset(&ending, signal);
-    pthread_sigmask(SIG_BLOCK, &ending, &previous_);
-  }
-  ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
- private:
-  sigset_t previous_{};
-};
-
-}  // namespace
-
 CursesTerminal::CursesTerminal() : restore_(INPUT_FD), input_(INPUT_FD, clock_) {
   input_.alsoWatch(resize_.fd(), [this] { takeResize(); });
   // While the terminal is too small, the notice hides the screen: keys typed
@@ -181,7 +158,7 @@ CursesTerminal::CursesTerminal() : restore_(INPUT_FD), input_(INPUT_FD, clock_) 
   {
     // ncurses may switch to the alternate screen as soon as it is set up,
     // before the undo bytes exist: a signal from outside waits until they do.
-    const EndingSignalsHeld held;
+    const EndingSignalsBlocked held;
     setUpCurses();
   }
   loadTerminalKeys();

@@ -12,16 +12,13 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "posix/ending_signals.h"
 #include "posix/write_all.h"
 
 namespace lexibox {
 namespace {
 
-// Signals sent from outside, and the abort of an uncaught exception.
-constexpr std::array<int, 5> ENDING_SIGNALS{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT};
-// Faults of the program itself.
-constexpr std::array<int, 4> FAULT_SIGNALS{SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-constexpr std::size_t SIGNAL_COUNT = ENDING_SIGNALS.size() + FAULT_SIGNALS.size();
+constexpr std::size_t MOST_SIGNALS = 2 * SignalList::CAPACITY;
 
 // Room for the handler when the program's own stack is used up.
 constexpr std::size_t HANDLER_STACK_BYTES = 64 * 1024;
@@ -31,105 +28,128 @@ struct UndoBytes {
   std::size_t length = 0;
 };
 
+// One registered ending hook; `hook` is set last and cleared first, so a
+// signal sees either nothing or a hook with its context.
+struct HookSlot {
+  std::atomic<TerminalRestore::EndingHook> hook{nullptr};
+  std::atomic<void*> context{nullptr};
+};
+
 // A signal handler can reach nothing but file-scope data, and may only use
-// async-signal-safe calls: so the state it needs lives here, prepared in
-// advance. The undo bytes are double-buffered: a new string is copied into
-// the buffer not in use, and only then does `current` point at it, so that a
-// signal always finds one complete string.
-struct RestoreState {
+// async-signal-safe calls: so what it needs is prepared here in advance. The
+// undo bytes are double-buffered: a new string is copied into the buffer not
+// in use, and only then does `current` point at it, so that a signal always
+// finds one complete string.
+struct PreparedRestore {
   int fd = -1;
   termios modes{};
   std::array<UndoBytes, 2> undo{};
   std::atomic<int> current{0};
   std::atomic<bool> restored{false};
-  std::array<int, SIGNAL_COUNT> signals{};
-  std::array<struct sigaction, SIGNAL_COUNT> previous{};
+  std::array<int, MOST_SIGNALS> signals{};
+  std::size_t signalCount = 0;
+  std::array<struct sigaction, MOST_SIGNALS> previous{};
   std::size_t installed = 0;  // handlers installed so far, in `signals` order
   std::unique_ptr<char[]> handlerStack;
   stack_t previousStack{};
 };
 
-RestoreState state;
+PreparedRestore prepared;
+std::array<HookSlot, TerminalRestore::HOOK_CAPACITY> endingHooks;
 
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+                  std::atomic<TerminalRestore::EndingHook>::is_always_lock_free &&
+                  std::atomic<void*>::is_always_lock_free,
               "the signal handler needs lock-free atomics");
 
-// Sets the saved modes again, going on after an interruption; false when the
-// terminal refuses them. Async-signal-safe.
+// Sets the saved modes again at once, going on after an interruption; false
+// when the terminal refuses them. Not waiting for the output to drain is what
+// keeps a terminal that stopped reading from holding the end up.
+// Async-signal-safe.
 bool setSavedModes() {
   int result = 0;
   do {
-    result = tcsetattr(state.fd, TCSADRAIN, &state.modes);
+    result = tcsetattr(prepared.fd, TCSANOW, &prepared.modes);
   } while (result != 0 && errno == EINTR);
   return result == 0;
 }
 
 // The restore itself, the same for every path; it runs once. Async-signal-safe.
-bool restoreOnce() {
-  if (state.restored.exchange(true)) return true;
-  const UndoBytes& undo = state.undo[static_cast<std::size_t>(state.current.load())];
-  writeAll(STDOUT_FILENO, std::string_view(undo.bytes.data(), undo.length));
+bool restoreOnce(const timespec& deadline) {
+  if (prepared.restored.exchange(true)) return true;
+  const UndoBytes& undo = prepared.undo[static_cast<std::size_t>(prepared.current.load())];
+  writeAllBefore(STDOUT_FILENO, std::string_view(undo.bytes.data(), undo.length), deadline);
   return setSavedModes();
+}
+
+void runEndingHooks(const timespec& deadline) {
+  for (const HookSlot& slot : endingHooks) {
+    const TerminalRestore::EndingHook hook = slot.hook.load();
+    if (hook != nullptr) hook(slot.context.load(), deadline);
+  }
 }
 
 void onEndingSignal(int signal) {
   const int savedErrno = errno;
-  restoreOnce();
+  const timespec deadline = monotonicDeadlineIn(TerminalRestore::RESTORE_BUDGET_MS);
+  restoreOnce(deadline);
+  runEndingHooks(deadline);
   errno = savedErrno;
   // The handler was installed with SA_RESETHAND and SA_NODEFER: raising the
   // signal again now ends the process the way the sender, or the fault, asked for.
   raise(signal);
 }
 
-std::array<int, SIGNAL_COUNT> allSignals() {
-  std::array<int, SIGNAL_COUNT> signals{};
-  std::copy(ENDING_SIGNALS.begin(), ENDING_SIGNALS.end(), signals.begin());
-  std::copy(FAULT_SIGNALS.begin(), FAULT_SIGNALS.end(), signals.begin() + ENDING_SIGNALS.size());
-  return signals;
-}
-
-bool isEndingSignal(int signal) {
-  return std::find(ENDING_SIGNALS.begin(), ENDING_SIGNALS.end(), signal) != ENDING_SIGNALS.end();
+void collectSignals() {
+  prepared.signalCount = 0;
+  for (const SignalList* list : {&asynchronousEndingSignals(), &synchronousFaultSignals()}) {
+    for (const int signal : *list) prepared.signals[prepared.signalCount++] = signal;
+  }
 }
 
 // Puts back the dispositions of the handlers installed so far.
 void uninstallHandlers() {
-  while (state.installed > 0) {
-    --state.installed;
-    sigaction(state.signals[state.installed], &state.previous[state.installed], nullptr);
+  while (prepared.installed > 0) {
+    --prepared.installed;
+    sigaction(prepared.signals[prepared.installed], &prepared.previous[prepared.installed],
+              nullptr);
   }
 }
 
 // The handler runs with all the restore's signals held back, so that a second
 // one cannot cut into the restore.
 void installHandlers() {
-  state.signals = allSignals();
+  collectSignals();
   struct sigaction action {};
   action.sa_handler = onEndingSignal;
   sigemptyset(&action.sa_mask);
-  for (const int signal : state.signals) sigaddset(&action.sa_mask, signal);
+  for (std::size_t index = 0; index < prepared.signalCount; ++index) {
+    sigaddset(&action.sa_mask, prepared.signals[index]);
+  }
   action.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
-  for (const int signal : state.signals) {
-    struct sigaction& previous = state.previous[state.installed];
+  const SignalList& fromOutside = asynchronousEndingSignals();
+  for (std::size_t index = 0; index < prepared.signalCount; ++index) {
+    const int signal = prepared.signals[index];
+    struct sigaction& previous = prepared.previous[prepared.installed];
     if (sigaction(signal, &action, &previous) != 0) {
       throw std::system_error(errno, std::generic_category(), "installing a signal handler");
     }
-    ++state.installed;
+    ++prepared.installed;
     // A signal ignored by whoever started the program (nohup, a background
     // job) stays ignored.
-    if (isEndingSignal(signal) && previous.sa_handler == SIG_IGN) {
+    if (fromOutside.contains(signal) && previous.sa_handler == SIG_IGN) {
       sigaction(signal, &previous, nullptr);
     }
   }
 }
 
 void installHandlerStack() {
-  state.handlerStack = std::make_unique<char[]>(HANDLER_STACK_BYTES);
+  prepared.handlerStack = std::make_unique<char[]>(HANDLER_STACK_BYTES);
   stack_t stack{};
-  stack.ss_sp = state.handlerStack.get();
+  stack.ss_sp = prepared.handlerStack.get();
   stack.ss_size = HANDLER_STACK_BYTES;
-  if (sigaltstack(&stack, &state.previousStack) != 0) {
-    state.handlerStack.reset();
+  if (sigaltstack(&stack, &prepared.previousStack) != 0) {
+    prepared.handlerStack.reset();
     throw std::system_error(errno, std::generic_category(), "setting up the signal stack");
   }
 }
@@ -137,42 +157,60 @@ void installHandlerStack() {
 }  // namespace
 
 TerminalRestore::TerminalRestore(int fd) {
-  if (state.fd != -1) throw std::logic_error("the terminal restore is already installed");
-  if (tcgetattr(fd, &state.modes) != 0) throw std::runtime_error("cannot read the terminal modes");
-  state.fd = fd;
-  state.undo[0].length = 0;
-  state.current.store(0);
-  state.restored.store(false);
+  if (prepared.fd != -1) throw std::logic_error("the terminal restore is already installed");
+  if (tcgetattr(fd, &prepared.modes) != 0) {
+    throw std::runtime_error("cannot read the terminal modes");
+  }
+  prepared.fd = fd;
+  prepared.undo[0].length = 0;
+  prepared.current.store(0);
+  prepared.restored.store(false);
   try {
     installHandlerStack();
     installHandlers();
   } catch (...) {
     uninstallHandlers();
-    if (state.handlerStack) sigaltstack(&state.previousStack, nullptr);
-    state.handlerStack.reset();
-    state.fd = -1;
+    if (prepared.handlerStack) sigaltstack(&prepared.previousStack, nullptr);
+    prepared.handlerStack.reset();
+    prepared.fd = -1;
     throw;
   }
 }
 
 TerminalRestore::~TerminalRestore() {
-  restoreOnce();
+  restore();
   uninstallHandlers();
-  sigaltstack(&state.previousStack, nullptr);
-  state.handlerStack.reset();
-  state.fd = -1;
+  sigaltstack(&prepared.previousStack, nullptr);
+  prepared.handlerStack.reset();
+  prepared.fd = -1;
 }
 
 void TerminalRestore::setUndoBytes(std::string_view bytes) {
-  const int next = 1 - state.current.load();
-  UndoBytes& spare = state.undo[static_cast<std::size_t>(next)];
+  const int next = 1 - prepared.current.load();
+  UndoBytes& spare = prepared.undo[static_cast<std::size_t>(next)];
   spare.length = std::min(bytes.size(), UNDO_CAPACITY);
   std::memcpy(spare.bytes.data(), bytes.data(), spare.length);
-  state.current.store(next);
+  prepared.current.store(next);
 }
 
 bool TerminalRestore::restore() const {
-  return restoreOnce();
+  return restoreOnce(monotonicDeadlineIn(RESTORE_BUDGET_MS));
+}
+
+bool TerminalRestore::addEndingHook(EndingHook hook, void* context) {
+  for (HookSlot& slot : endingHooks) {
+    if (slot.hook.load() != nullptr) continue;
+    slot.context.store(context);
+    slot.hook.store(hook);
+    return true;
+  }
+  return false;
+}
+
+void TerminalRestore::removeEndingHook(EndingHook hook, void* context) {
+  for (HookSlot& slot : endingHooks) {
+    if (slot.hook.load() == hook && slot.context.load() == context) slot.hook.store(nullptr);
+  }
 }
 
 }  // namespace lexibox

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <termios.h>
+#include <time.h>
 
 #include <csignal>
 #include <string_view>
@@ -11,13 +12,25 @@ namespace lexibox {
 // The one way back to the terminal as it was found, prepared in advance:
 // the bytes that undo what the program did to the display, and the saved
 // terminal modes. The normal exit, the failure exit and every signal that
-// ends the program use it alike: SIGTERM, SIGHUP, SIGINT, SIGQUIT and SIGABRT
-// (an uncaught exception), and the faults SIGSEGV, SIGBUS, SIGFPE and SIGILL,
-// whose handler runs on a stack of its own so that even a stack overflow
-// reaches it. After the restore, the signal takes its default course.
+// ends the program use it alike: the asynchronous ending signals and the
+// synchronous faults of posix/ending_signals.h, whose handler runs on a stack
+// of its own so that even a stack overflow reaches it. After the restore, the
+// signal takes its default course.
+//
+// The restore never blocks for long: the undo bytes go out only while the
+// terminal takes them, for about a second at most, and the modes are set at
+// once, without waiting for output to drain. So a terminal that stopped
+// reading cannot keep the program from ending.
+//
 // Only one may exist at a time.
 class TerminalRestore {
  public:
+  // Work a backend must finish when a signal ends the program (a file
+  // writer closing its file, say). It runs inside the signal handler, after
+  // the terminal is back: it may use async-signal-safe calls only, and should
+  // be done by `deadline` (CLOCK_MONOTONIC), the end of the restore's budget.
+  using EndingHook = void (*)(void* context, const timespec& deadline);
+
   // Saves the modes of terminal `fd` as found and installs the handlers.
   // Throws std::runtime_error or std::system_error when it cannot.
   explicit TerminalRestore(int fd);
@@ -38,8 +51,18 @@ class TerminalRestore {
   // false when the terminal refused the modes.
   bool restore() const;
 
+  // Registers `hook` with `context` for an ending signal; it may be done
+  // before or while a TerminalRestore exists. False when all places are taken.
+  static bool addEndingHook(EndingHook hook, void* context);
+  // Takes back a hook registered with the same context.
+  static void removeEndingHook(EndingHook hook, void* context);
+
   // Longest undo string kept.
   static constexpr std::size_t UNDO_CAPACITY = 256;
+  // How many hooks can be registered at once.
+  static constexpr std::size_t HOOK_CAPACITY = 4;
+  // The most the restore of a signal, or of an exit, waits for the terminal.
+  static constexpr long RESTORE_BUDGET_MS = 1000;
 };
 
 }  // namespace lexibox
