@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <fstream>
 
-#include "posix/ending_signals.h"
 #include "lists/file_error.h"
 #include "lists/previous_version.h"
 #include "lists/save_target.h"
 #include "lists/temporary_file.h"
+#include "posix/ending_signals.h"
 #include "posix/unique_fd.h"
 #include "posix/write_all.h"
 #include "text/control_bytes.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -659,6 +660,52 @@ TEST_F(CommandLineTest, ExportThenImportGivesTheSameListFile) {
     ASSERT_EQ(result.exitCode(), 0) << "round " << round << ": " << result.standardError;
     ASSERT_EQ(read("copy.vcb"), original) << "round " << round;
   }
+}
+
+// --- limits of the system ---
+
+// The largest list there is: 500 pairs of texts of the longest length, about
+// 33 MB, far more than the address space the limit below leaves.
+std::string longestPairs(const std::string& before, const std::string& between,
+                         const std::string& after) {
+  const std::string longest(32767, 'a');
+  std::string text;
+  for (int pair = 0; pair < 500; ++pair) text += before + longest + between + longest + after;
+  return text;
+}
+
+// In KiB: room enough to start, not for the largest list.
+constexpr const char* SMALL_ADDRESS_SPACE = "25000";
+
+std::size_t lineCount(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST_F(CommandLineTest, RunningOutOfMemoryEndsWithStatus1AndOneLine) {
+  const std::string limit = std::string("ulimit -v ") + SMALL_ADDRESS_SPACE + " && exec \"$0\" ";
+  // A sanitizer build reserves more address space than any such limit allows.
+  if (shell(limit + "--version").exitCode() != 0) GTEST_SKIP() << "cannot start under the limit";
+  write("in.txt", longestPairs("", "\t", "\n"));
+  write("big.vcb", "Big\r\n" + longestPairs("\"", "\",\"", "\"\r\n"));
+  for (const std::string command : {"import in.txt new", "export big", "export big out.txt"}) {
+    SCOPED_TRACE(command);
+    const PlainRunResult result = shell(limit + command + " >/dev/null");
+    EXPECT_EQ(result.exitCode(), 1);
+    EXPECT_EQ(result.standardError, "lexibox: out of memory\n");
+  }
+  EXPECT_EQ(entries(), (std::set<std::string>{"big.vcb", "in.txt"}));
+}
+
+// A write beyond the file size limit fails like any other write; the signal
+// it raises does not end the program halfway, leaving a temporary file.
+TEST_F(CommandLineTest, TheFileSizeLimitFailsTheSaveInsteadOfKillingIt) {
+  std::string text;
+  for (int pair = 0; pair < 400; ++pair) text += "word " + std::to_string(pair) + "\tdefinition\n";
+  write("in.txt", text);
+  const PlainRunResult result = shell("ulimit -f 8 && exec \"$0\" import in.txt new");
+  EXPECT_EQ(result.exitCode(), 1) << "wait status " << result.waitStatus.value_or(0);
+  EXPECT_EQ(lineCount(result.standardError), 1u) << result.standardError;
+  EXPECT_EQ(entries(), (std::set<std::string>{"in.txt"}));
 }
 
 }  // namespace

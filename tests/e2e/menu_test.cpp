@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The main menu of the real program in a real pseudo-terminal.
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <cstring>
 #include <filesystem>
@@ -233,16 +234,22 @@ TEST_F(MenuTest, RefusesToRunWithoutATerminalOnStandardInput) {
   EXPECT_TRUE(sameModes(redirected.modesAtStart(), redirected.currentModes()));
 }
 
+// Every signal whose default action ends the program, not only the usual
+// four: a timer's, a user's, a broken pipe's, a real-time one.
 TEST_F(MenuTest, ASignalFromOutsideGivesTheTerminalBack) {
-  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+  for (int signal :
+       {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE, SIGXCPU, SIGRTMIN + 1}) {
     SCOPED_TRACE(strsignal(signal));
     ASSERT_NO_FATAL_FAILURE(start());
     session().type("ab");
     ASSERT_TRUE(session().waitForRow(10, promptRow("ab")));
     session().sendSignal(signal);
     ASSERT_TRUE(session().waitForExit());
+    const int status = session().waitStatus().value_or(0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "wait status " << status;
     EXPECT_TRUE(sameModes(session().modesAtStart(), session().currentModes()));
     EXPECT_TRUE(session().terminal().cursorVisible());
+    EXPECT_FALSE(session().terminal().altScreenActive());
   }
 }
 

@@ -5,16 +5,23 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 #include <utmp.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
+
+#include "posix/write_all.h"
+#include "support/pty/terminal_modes.h"
 
 namespace lexibox {
 namespace {
@@ -66,11 +73,6 @@ bool waitForReady(int master) {
   return false;
 }
 
-bool sameModes(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}
-
 TEST(TerminalRestore, ASignalWhileTheUndoBytesAreReplacedStillGivesTheTerminalBack) {
   std::random_device seedSource;
   const unsigned seed = seedSource();
@@ -107,10 +109,122 @@ TEST(TerminalRestore, ASignalWhileTheUndoBytesAreReplacedStillGivesTheTerminalBa
         << "the undo bytes written were " << undo.size() << " bytes: " << undo.substr(0, 40);
     termios now{};
     ASSERT_EQ(tcgetattr(master, &now), 0);
-    EXPECT_TRUE(sameModes(found, now)) << "the terminal was left in raw mode";
+    EXPECT_TRUE(e2e::sameModes(found, now)) << "the terminal was left in raw mode";
     close(master);
   }
 }
+
+// How long the test waits for the child's end: only a hang takes this long.
+constexpr int HANG_GUARD_MS = 20000;
+
+// Waits for `child` to end, at most HANG_GUARD_MS; its wait status, or
+// nothing when it hung (it is then killed).
+std::optional<int> waitForEnd(pid_t child) {
+  // By system call: the C library's header of this release lacks C linkage.
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+  pollfd ended{pidfd, POLLIN, 0};
+  const bool done = pidfd >= 0 && poll(&ended, 1, HANG_GUARD_MS) > 0;
+  if (pidfd >= 0) close(pidfd);
+  if (!done) kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return done ? std::optional<int>(status) : std::nullopt;
+}
+
+void interruptWrite(int /*signal*/) {}
+
+// Fills the terminal's output until it takes no more, as a program's own
+// blocking writes do when nobody reads: a write that has waited a short while
+// is interrupted by a timer, and the terminal is then full. Done before the
+// restore is installed, which takes over SIGALRM.
+void fillTerminalOutput() {
+  struct sigaction action {};
+  action.sa_handler = interruptWrite;
+  sigaction(SIGALRM, &action, nullptr);
+  const itimerval everyFewMilliseconds{{0, 20000}, {0, 20000}};
+  setitimer(ITIMER_REAL, &everyFewMilliseconds, nullptr);
+  const std::string filler(4096, 'x');
+  while (write(STDOUT_FILENO, filler.data(), filler.size()) ==
+         static_cast<ssize_t>(filler.size())) {
+  }
+  const itimerval off{};
+  setitimer(ITIMER_REAL, &off, nullptr);
+  signal(SIGALRM, SIG_DFL);
+}
+
+// The hook the tests register: tells the test, through the pipe whose write
+// end `context` points at, that it ran.
+void reportHookRan(void* context, const timespec& /*deadline*/) {
+  [[maybe_unused]] const ssize_t written = write(*static_cast<int*>(context), "h", 1);
+}
+
+// The child: takes the terminal raw, registers (and may take back) the hook,
+// fills the terminal's output, says so on `ready`, then blocks writing more,
+// as a program does whose terminal stopped reading.
+[[noreturn]] void stallOnAFullTerminal(int ready, bool keepHook) {
+  static int hookPipe = ready;
+  fillTerminalOutput();
+  TerminalRestore restore(STDIN_FILENO);
+  restore.setUndoBytes(FIRST_UNDO);
+  TerminalRestore::addEndingHook(reportHookRan, &hookPipe);
+  if (!keepHook) TerminalRestore::removeEndingHook(reportHookRan, &hookPipe);
+  termios raw{};
+  tcgetattr(STDIN_FILENO, &raw);
+  cfmakeraw(&raw);
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  [[maybe_unused]] const ssize_t said = write(ready, &READY, 1);
+  const std::string more(4096, 'y');
+  for (;;) writeAll(STDOUT_FILENO, more);
+}
+
+class StalledTerminalTest : public testing::TestWithParam<bool> {};
+
+// The terminal's reader stopped and its output is full: an ending signal
+// still ends the program, with the modes given back, and the backends'
+// hooks run (unless taken back). How long it takes is a benchmark's figure.
+TEST_P(StalledTerminalTest, AnEndingSignalStillEndsTheProgramAndRunsTheHooks) {
+  const bool keepHook = GetParam();
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0) << std::strerror(errno);
+  termios found{};
+  ASSERT_EQ(tcgetattr(slave, &found), 0);
+  std::array<int, 2> pipeEnds{};
+  ASSERT_EQ(pipe(pipeEnds.data()), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(master);
+    close(pipeEnds[0]);
+    if (login_tty(slave) != 0) _exit(2);
+    try {
+      stallOnAFullTerminal(pipeEnds[1], keepHook);
+    } catch (...) {
+      _exit(3);
+    }
+  }
+  close(slave);
+  close(pipeEnds[1]);
+  char said = 0;
+  ASSERT_EQ(read(pipeEnds[0], &said, 1), 1);
+  ASSERT_EQ(said, READY);
+  kill(child, SIGTERM);
+  const std::optional<int> status = waitForEnd(child);
+  ASSERT_TRUE(status.has_value()) << "the child did not end on SIGTERM";
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << "status " << *status;
+  termios now{};
+  ASSERT_EQ(tcgetattr(master, &now), 0);
+  EXPECT_TRUE(e2e::sameModes(found, now)) << "the terminal was left in raw mode";
+  char hook = 0;
+  EXPECT_EQ(read(pipeEnds[0], &hook, 1), keepHook ? 1 : 0) << "the hook ran: " << hook;
+  close(pipeEnds[0]);
+  close(master);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, StalledTerminalTest, testing::Values(true, false),
+                         [](const auto& testCase) {
+                           return std::string(testCase.param ? "HookKept" : "HookTakenBack");
+                         });
 
 }  // namespace
 }  // namespace lexibox

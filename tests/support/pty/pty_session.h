@@ -19,6 +19,7 @@
 
 #include "support/pty/key_sequences.h"
 #include "support/pty/screen_snapshot.h"
+#include "support/pty/terminal_modes.h"
 #include "support/pty/virtual_terminal.h"
 
 namespace lexibox::e2e {
@@ -145,8 +146,5 @@ class PtySession {
   std::size_t bytesReceived_ = 0;
   std::unique_ptr<VirtualTerminal> terminal_;
 };
-
-// Equal when the flags and control characters of both agree; otherwise names what differs.
-testing::AssertionResult sameModes(const termios& expected, const termios& actual);
 
 }  // namespace lexibox::e2e
