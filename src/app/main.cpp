@@ -51,7 +51,7 @@ void reportFailure(const char* what) {
 // exhausted by a huge list) ends it in one line.
 int runCommandInOneLine(const lexibox::CommandLine& line) {
   try {
-    return runCommandInOneLine(line);
+    return lexibox::runCommand(line);
   } catch (const std::bad_alloc&) {
     reportFailure("out of memory");
   } catch (const std::exception& failure) {
