@@ -16,7 +16,6 @@ namespace lexibox {
 namespace {
 
 constexpr std::uint8_t BLOCK = 0xB0;  // the field's own cursor, "░"
-constexpr std::uint8_t BLANK = ' ';
 constexpr int CLICK_HERTZ = 40;
 constexpr double CLICK_TICKS = 0.1;
 

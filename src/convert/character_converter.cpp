@@ -14,7 +14,7 @@
 namespace lexibox {
 namespace {
 
-constexpr unsigned char DOUBLE_QUOTE = '"';
+constexpr auto DOUBLE_QUOTE = static_cast<unsigned char>(QUOTE);
 constexpr unsigned char LINE_FEED = 10;
 constexpr unsigned char CARRIAGE_RETURN = 13;
 // A list file's data ends at this byte, so no text may hold it.

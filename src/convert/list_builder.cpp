@@ -10,13 +10,12 @@
 #include "convert/unicode_text.h"
 #include "convert/utf8_input.h"
 #include "lists/vocab_list.h"
+#include "text/control_bytes.h"
 
 namespace lexibox {
 namespace {
 
-constexpr char TAB = '\t';
-constexpr char COMMA = ',';
-constexpr char QUOTE = '"';
+constexpr char TAB = static_cast<char>(control::TAB);
 constexpr std::size_t PAIR_FIELDS = 2;
 constexpr std::string_view UTF8 = "UTF-8";
 

@@ -5,14 +5,13 @@
 #include <cstring>
 
 #include "convert/unicode_text.h"
+#include "text/control_bytes.h"
 
 namespace lexibox {
 namespace {
 
-constexpr char QUOTE = '"';
-constexpr char LINE_FEED = '\n';
-constexpr char CARRIAGE_RETURN = '\r';
-constexpr char BLANK = ' ';
+constexpr char LINE_FEED = static_cast<char>(control::LINE_FEED);
+constexpr char CARRIAGE_RETURN = static_cast<char>(control::CARRIAGE_RETURN);
 constexpr unsigned char FIRST_NON_ASCII = 0x80;
 constexpr unsigned char CONTINUATION_MASK = 0xC0;
 constexpr unsigned char CONTINUATION_BITS = 0x80;

@@ -5,14 +5,15 @@
 
 #include "keys/builtin_key_sequences.h"
 #include "keys/combining_marks.h"
+#include "text/control_bytes.h"
 #include "text/cp437.h"
 
 namespace lexibox {
 namespace {
 
 constexpr std::uint8_t ESC = chars::ESC;
-constexpr std::uint8_t DEL = 127;
-constexpr std::uint8_t NUL = 0;
+using control::DEL;
+using control::NUL;
 // Ctrl+@ (Ctrl+Space) reaches a PC program as this extended key.
 constexpr std::uint8_t NUL_SCAN = 3;
 

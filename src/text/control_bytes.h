@@ -8,6 +8,7 @@ namespace lexibox {
 // The bytes that mean something other than their glyph when written to the
 // screen or met in a list file, by name.
 namespace control {
+inline constexpr std::uint8_t NUL = 0;  // Ctrl+@
 inline constexpr std::uint8_t BELL = 7;
 inline constexpr std::uint8_t TAB = 9;
 inline constexpr std::uint8_t LINE_FEED = 10;
@@ -19,6 +20,7 @@ inline constexpr std::uint8_t CURSOR_RIGHT = 28;
 inline constexpr std::uint8_t CURSOR_LEFT = 29;
 inline constexpr std::uint8_t CURSOR_UP = 30;
 inline constexpr std::uint8_t CURSOR_DOWN = 31;
+inline constexpr std::uint8_t DEL = 127;  // what many terminals send for Backspace
 }  // namespace control
 
 // The printable bytes that the item and list syntax give a meaning.
