@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "actions/list_file_lookup.h"
 #include "console/exit_status.h"
 #include "convert/cp437_glyphs.h"
 #include "convert/imported_list.h"
@@ -31,10 +32,6 @@ namespace {
 // More than a list of the longest texts can take, however its characters
 // are written: anything larger is no list, and is not read on.
 constexpr std::size_t MAX_INPUT_BYTES = std::size_t{256} * 1024 * 1024;
-
-std::string withSuffix(const std::string& name) {
-  return name.ends_with(LIST_FILE_SUFFIX) ? name : listFileName(name);
-}
 
 std::ostream& failure(std::ostream& err) {
   return err << "lexibox: ";
@@ -135,11 +132,26 @@ class InputByteSource final : public ByteSource {
   std::size_t used_ = 0;
 };
 
+// A list named on the command line as the dialogues have it typed: code
+// page 437 bytes, a suffix in any case the user wrote taken off. Nothing when
+// the name is not UTF-8 or holds a character that code page 437 lacks.
+std::optional<std::string> typedListName(std::string_view name) {
+  return utf8AsCp437(withoutListSuffix(name));
+}
+
+// The file to export for the list `list`, found as Open finds it. A name
+// that cannot have been typed may still name a file by its very bytes.
+std::string listFileToExport(std::string_view list) {
+  if (const std::optional<std::string> typed = typedListName(list)) {
+    return listFileToOpen(*typed, userNameEncoding());
+  }
+  return listFileToOpen(withoutListSuffix(list), NameEncoding::BYTES);
+}
+
 // The list's name in code page 437, or nothing, with `error` set, when the
-// program could not use it. A ".vcb" the user wrote is taken as the suffix.
-std::optional<std::string> listName(std::string name, std::string& error) {
-  if (name.ends_with(LIST_FILE_SUFFIX)) name.resize(name.size() - LIST_FILE_SUFFIX.size());
-  std::optional<std::string> bytes = utf8AsCp437(name);  // not const: returned by moving
+// program could not use it.
+std::optional<std::string> listName(const std::string& name, std::string& error) {
+  std::optional<std::string> bytes = typedListName(name);  // not const: returned by moving
   if (!bytes) {
     error = "holds a character that code page 437 lacks";
   } else if (bytes->empty()) {
@@ -170,7 +182,7 @@ void reportDiagnostics(const ImportDiagnostics& diagnostics, const std::string& 
 
 int exportList(const std::string& list, const std::string& output, std::ostream& out,
                std::ostream& err) {
-  const std::string fileName = withSuffix(list);
+  const std::string fileName = listFileToExport(list);
   std::string text;
   try {
     text = listAsText(readListFile(fileName));
@@ -198,7 +210,7 @@ int importList(const std::string& input, const std::string& name, const ImportOp
     failure(err) << "the list name '" << name << "' " << error << '\n';
     return FAILURE_STATUS;
   }
-  const std::string fileName = withSuffix(name);
+  const std::string fileName = newListFileName(*cp437Name, userNameEncoding());
   std::optional<ImportResult> read;
   try {
     InputByteSource bytes(input);
@@ -211,7 +223,7 @@ int importList(const std::string& input, const std::string& name, const ImportOp
   reportDiagnostics(result.diagnostics, fileName, err);
   if (!result.succeeded()) return FAILURE_STATUS;
   try {
-    saveList(newListFileName(*cp437Name, userNameEncoding()), *asVocabList(std::move(result.list)));
+    saveList(fileName, *asVocabList(std::move(result.list)));
   } catch (const FileError& failed) {
     failure(err) << fileName << ": " << failed.what() << '\n';
     return FAILURE_STATUS;

@@ -37,6 +37,15 @@ bool namesUtf8(std::string name) {
 
 }  // namespace
 
+std::string_view withoutListSuffix(std::string_view name) {
+  if (name.size() < LIST_FILE_SUFFIX.size()) return name;
+  const std::string_view end = name.substr(name.size() - LIST_FILE_SUFFIX.size());
+  const bool isSuffix = std::equal(
+      end.begin(), end.end(), LIST_FILE_SUFFIX.begin(),
+      [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+  return isSuffix ? name.substr(0, name.size() - LIST_FILE_SUFFIX.size()) : name;
+}
+
 std::string listFileSuffixInCapitals() {
   std::string suffix(LIST_FILE_SUFFIX);
   for (char& letter : suffix)

@@ -19,6 +19,10 @@ inline std::string listFileName(std::string_view name) {
   return std::string(name) + std::string(LIST_FILE_SUFFIX);
 }
 
+// `name` without a list file suffix at its end in any case: "verbs.VCB" and
+// "verbs.vcb" give "verbs"; a name without one is given back whole.
+std::string_view withoutListSuffix(std::string_view name);
+
 // The suffix in capitals, as the prompts name it and as files from older
 // systems carry it.
 std::string listFileSuffixInCapitals();

@@ -18,6 +18,7 @@
 #include "support/pty/file_bytes.h"
 #include "support/pty/plain_run.h"
 #include "support/pty/pty_session.h"
+#include "support/scoped_locale_environment.h"
 
 namespace lexibox::e2e {
 namespace {
@@ -383,10 +384,58 @@ TEST_F(CommandLineTest, ImportReadsStandardInput) {
   EXPECT_EQ(read("nombres.vcb"), "from a pipe\r\n\"un\",\"one\"\r\n");
 }
 
-TEST_F(CommandLineTest, ImportTakesASuffixGivenWithTheName) {
+TEST_F(CommandLineTest, ImportTakesASuffixGivenWithTheNameInAnyCase) {
   write("in.txt", "a\tb\n");
-  EXPECT_EQ(lexibox({"import", "in.txt", "mots.vcb"}).exitCode(), 0);
-  EXPECT_EQ(entries(), (std::set<std::string>{"in.txt", "mots.vcb"}));
+  for (const std::string name : {"mots.vcb", "mots.VCB", "mots.Vcb"}) {
+    EXPECT_EQ(lexibox({"import", "in.txt", name}).exitCode(), 0) << name;
+    EXPECT_EQ(entries(), (std::set<std::string>{"in.txt", "mots.vcb"})) << name;
+    fs::remove(directory_ / "mots.vcb");
+  }
+}
+
+// --- list names: export and import find a list as the dialogue's Open does ---
+
+struct ExportNameCase {
+  const char* what;
+  std::string onDisk;  // the list file's name
+  std::string named;   // the name given to export
+  std::string locale;  // the user's LC_ALL
+};
+
+TEST_F(CommandLineTest, ExportFindsTheListAsOpenDoes) {
+  const std::vector<ExportNameCase> cases{
+      {"capital suffix", "VERBS.VCB", "VERBS", "C.UTF-8"},
+      {"suffix given whole", "VERBS.VCB", "VERBS.VCB", "C.UTF-8"},
+      {"suffix given in another case", "verbs.vcb", "verbs.VCB", "C.UTF-8"},
+      {"suffix of mixed case on disk", "verbs.Vcb", "verbs", "C.UTF-8"},
+      {"UTF-8 name", "caf\xC3\xA9.vcb", "caf\xC3\xA9", "C.UTF-8"},
+      {"code page 437 bytes on disk", "caf\x82.vcb", "caf\xC3\xA9", "C.UTF-8"},
+      {"code page 437 bytes under C", "caf\x82.vcb", "caf\xC3\xA9", "C"},
+  };
+  for (const ExportNameCase& c : cases) {
+    write(c.onDisk, GLYPH_LIST);
+    const testing::ScopedLocaleEnvironment locale(c.locale);
+    const PlainRunResult result = lexibox({"export", c.named});
+    EXPECT_EQ(result.exitCode(), 0) << c.what << ": " << result.standardError;
+    EXPECT_EQ(result.standardOutput, GLYPH_TEXT) << c.what;
+    fs::remove(directory_ / c.onDisk);
+  }
+}
+
+TEST_F(CommandLineTest, ImportedListIsExportedUnderTheSameNameInEveryLocale) {
+  write("in.txt", "# Summer\n\xC3\xA9t\xC3\xA9\tsummer\n");
+  const std::string name = "\xC3\xA9t\xC3\xA9";  // "ete" with acute accents, typed in UTF-8
+  // Under C, names are spelled as the bytes the keys type; else in UTF-8.
+  for (const auto& [localeName, fileName] : std::vector<std::pair<std::string, std::string>>{
+           {"C", "\x82t\x82.vcb"}, {"C.UTF-8", name + ".vcb"}}) {
+    const testing::ScopedLocaleEnvironment locale(localeName);
+    ASSERT_EQ(lexibox({"import", "in.txt", name}).exitCode(), 0) << localeName;
+    EXPECT_TRUE(fs::exists(directory_ / fileName)) << localeName;
+    const PlainRunResult exported = lexibox({"export", name});
+    EXPECT_EQ(exported.exitCode(), 0) << localeName << ": " << exported.standardError;
+    EXPECT_EQ(exported.standardOutput, read("in.txt")) << localeName;
+    fs::remove(directory_ / fileName);
+  }
 }
 
 TEST_F(CommandLineTest, SubstituteStoresOeAndReportsIt) {

@@ -20,6 +20,21 @@ struct NameCase {
   std::string onDisk;
 };
 
+TEST(ListFileNameTest, SuffixInAnyCaseIsTakenOff) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"verbs.vcb", "verbs"},
+      {"VERBS.VCB", "VERBS"},
+      {"verbs.Vcb", "verbs"},
+      {"verbs", "verbs"},
+      {".vcb", ""},
+      {"vcb", "vcb"},
+      {"verbsvcb", "verbsvcb"},
+      {"verbs.vcb.VCB", "verbs.vcb"},
+      {"caf\x82.vCb", "caf\x82"},
+  };
+  for (const auto& [name, stem] : cases) EXPECT_EQ(withoutListSuffix(name), stem) << name;
+}
+
 TEST(ListFileNameTest, TypedNamesBecomeUtf8AndComeBack) {
   const std::vector<NameCase> cases{
       {"plain letters", "verbs", "verbs"},
