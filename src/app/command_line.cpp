@@ -64,12 +64,35 @@ CommandLine usage(std::string error) {
 bool takeImportOption(ImportOptions& options, const std::vector<std::string>& arguments,
                       std::size_t& index, std::string& error) {
   const std::string& argument = arguments[index];
-  if (argument == "--tsv" || argument == "--csv") {
-    const TextFormat format = argument == "--tsv" ? TextFormat::Tab : TextFormat::Comma;
-    if (options.format != TextFormat::Detect && options.format != format) {
-      error = "--tsv and --csv exclude each other";
+  if (argument == "--tsv" || argument == "--csv" || argument == "--separator") {
+    std::optional<std::string> separator = argument == "--tsv"   ? std::optional<std::string>("\t")
+                                           : argument == "--csv" ? std::optional<std::string>(",")
+                                                                 : std::nullopt;
+    if (argument == "--separator") {
+      if (index + 1 == arguments.size()) {
+        error = "--separator needs a character or its name";
+        return true;
+      }
+      separator = separatorNamed(arguments[++index]);
+      if (!separator) {
+        error = "--separator takes one character, or tab, comma, semicolon, pipe, colon or space";
+        return true;
+      }
     }
-    options.format = format;
+    if (options.separator && options.separator != separator) {
+      error = "--tsv, --csv and --separator name one separator";
+    }
+    options.separator = separator;
+  } else if (argument == "--columns") {
+    const auto columns =
+        index + 1 < arguments.size() ? pairColumnsNamed(arguments[++index]) : std::nullopt;
+    if (!columns)
+      error =
+          "--columns takes two different columns from 1, the word's and the definition's: "
+          "--columns 1,2";
+    options.columns = columns;
+  } else if (argument == "--header") {
+    options.header = true;
   } else if (argument == "--substitute") {
     options.substitute = true;
   } else if (argument == "--glyphs") {

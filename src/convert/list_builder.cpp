@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "convert/list_builder.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
 #include "convert/character_converter.h"
 #include "convert/record_splitter.h"
 #include "convert/text_headers.h"
+#include "convert/text_layout.h"
 #include "convert/unicode_text.h"
 #include "convert/utf8_input.h"
 #include "lists/vocab_list.h"
@@ -18,6 +20,8 @@ namespace {
 constexpr char TAB = static_cast<char>(control::TAB);
 constexpr std::size_t PAIR_FIELDS = 2;
 constexpr std::string_view UTF8 = "UTF-8";
+// How much of the text's start tells its separator.
+constexpr std::size_t SAMPLE_BYTES = 64 * 1024;
 
 bool isBlank(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
@@ -38,22 +42,6 @@ std::string lowered(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return lower;
-}
-
-// The format a "#separator:" value names; nothing for a separator lists cannot use.
-std::optional<TextFormat> separatorFormat(std::string_view value) {
-  const std::string name = lowered(value);
-  if (name == "tab" || name == "\t") return TextFormat::Tab;
-  if (name == "comma" || name == ",") return TextFormat::Comma;
-  return std::nullopt;
-}
-
-// The format of the first pair line: quoted or without a TAB, comma-separated.
-TextFormat detectFormat(std::string_view line) {
-  if (line.starts_with(QUOTE)) return TextFormat::Comma;
-  if (line.find(TAB) != std::string_view::npos) return TextFormat::Tab;
-  if (line.find(COMMA) != std::string_view::npos) return TextFormat::Comma;
-  return TextFormat::Tab;
 }
 
 std::string hexByte(unsigned char byte) {
@@ -89,10 +77,11 @@ class ListBuilder {
       : splitter_(utf8),
         source_(source),
         options_(options),
-        format_(options.format),
+        separator_(options.separator),
         converter_(options.substitute, result_.diagnostics),
         asRead_(asRead) {
     if (options.glyphs) converter_.setOrigin(TextOrigin::Own);
+    if (options.columns) columns_ = *options.columns;
   }
 
   ImportResult build();
@@ -102,9 +91,13 @@ class ListBuilder {
   bool lineIsUtf8(std::string_view line, std::size_t lineNumber);
   void readPreamble();
   void readHeader(std::string_view line, std::size_t lineNumber);
+  void readColumnHeader(std::string_view name, std::string_view value, LineColumn place);
   void readComment(const SplitField& comment);
   void chooseSeparator();
   void readRecords();
+  bool isColumnNames(const Record& record) const;
+  std::size_t namedColumnCount() const;
+  bool fieldCountFits(Record& record);
   void addPair(Record& record);
   void convertField(std::string& bytes, const SplitField& field, TextRole role);
   void checkLength(const std::string& bytes, LineColumn place, std::string_view what);
@@ -114,7 +107,11 @@ class ListBuilder {
   RecordSplitter splitter_;
   std::string_view source_;
   const ImportOptions& options_;
-  TextFormat format_;
+  std::optional<std::string> separator_;  // given, or named by a header
+  bool separatorGuessed_ = false;         // no separator given, named or detected
+  std::size_t namedColumns_ = 0;          // columns the headers name, 0: none
+  std::string columnNames_;               // the "#columns:" header's value
+  PairColumns columns_;                   // where the word and the definition stand
   CharacterConverter converter_;
   bool asRead_;                // the text is the input's own bytes
   bool commentRead_ = false;   // the input had a comment line
@@ -196,21 +193,43 @@ void ListBuilder::readPreamble() {
   }
 }
 
+// The headers that flashcard programs write at the top of their text
+// exports: "#separator:", "#html:", "#columns:" and "#NAME column:N" for the
+// columns that hold no pair's text (tags, deck, note type).
 void ListBuilder::readHeader(std::string_view line, std::size_t lineNumber) {
   const std::size_t colon = line.find(':');
   const std::string name = lowered(line.substr(1, colon - 1));
-  if (name == OWN_TEXT_HEADER_NAME && lowered(line.substr(colon + 1)) == OWN_TEXT_HEADER_VALUE) {
+  const std::string_view value = line.substr(colon + 1);
+  const LineColumn place{lineNumber, columnAsRead(line, colon + 1)};
+  if (name == OWN_TEXT_HEADER_NAME && lowered(value) == OWN_TEXT_HEADER_VALUE) {
     converter_.setOrigin(TextOrigin::Own);
+  } else if (name == "separator") {
+    const auto named = separatorNamed(value);
+    if (!named) {
+      result_.diagnostics.error(at(place),
+                                "this separator cannot be read; one character, or tab, comma, "
+                                "semicolon, pipe, colon or space, can");
+    } else if (!options_.separator) {
+      separator_ = named;
+    }
+  } else {
+    readColumnHeader(name, value, place);
+  }
+}
+
+void ListBuilder::readColumnHeader(std::string_view name, std::string_view value,
+                                   LineColumn place) {
+  if (name == "columns") {
+    columnNames_ = value;
     return;
   }
-  if (name != "separator") return;
-  const auto named = separatorFormat(line.substr(colon + 1));
-  if (!named) {
-    result_.diagnostics.error({source_, lineNumber, columnAsRead(line, colon + 1)},
-                              "this separator cannot be read: only tab and comma can");
-  } else if (options_.format == TextFormat::Detect) {
-    format_ = *named;
+  if (!name.ends_with(" column")) return;
+  const std::optional<PairColumns> column = pairColumnsNamed("1," + std::string(value));
+  if (!column && value != "1") {
+    result_.diagnostics.error(at(place), "a column is a whole number from 1");
+    return;
   }
+  namedColumns_ = std::max(namedColumns_, column ? column->definition : 1);
 }
 
 void ListBuilder::readComment(const SplitField& comment) {
@@ -220,39 +239,102 @@ void ListBuilder::readComment(const SplitField& comment) {
   result_.list.comment = std::move(bytes);
 }
 
+// Without a separator given or named, the first records tell it; where they
+// do not, the first line decides as it always did: comma-separated when it
+// starts with a quote or holds no TAB but a comma.
 void ListBuilder::chooseSeparator() {
-  if (format_ == TextFormat::Detect) {
-    const std::optional<std::string_view> line = splitter_.peekLine();
-    format_ = line ? detectFormat(*line) : TextFormat::Tab;
+  if (!separator_) {
+    const std::string_view sample = splitter_.peekText(SAMPLE_BYTES);
+    separator_ = detectSeparator(sample, sample.size() < SAMPLE_BYTES);
   }
-  splitter_.setSeparator(format_ == TextFormat::Comma ? "," : "\t");
+  if (!separator_) {
+    separatorGuessed_ = true;
+    const std::optional<std::string_view> line = splitter_.peekLine();
+    const bool comma =
+        line && (line->starts_with(QUOTE) || (line->find(TAB) == std::string_view::npos &&
+                                              line->find(COMMA) != std::string_view::npos));
+    separator_ = comma ? "," : "\t";
+  }
+  splitter_.setSeparator(*separator_);
 }
 
 void ListBuilder::readRecords() {
   Record record;
+  bool first = true;
   while (splitter_.nextRecord(record)) {
     if (record.problem) {
       result_.diagnostics.error(at(record.problem->place), record.problem->what);
       continue;
     }
     if (record.count == 1 && !record.fields[0].quoted && isBlank(record.fields[0].text)) continue;
-    addPair(record);
+    // A first row of column names: asked to be skipped, or the header's names.
+    const bool names = first && (options_.header || isColumnNames(record));
+    first = false;
+    if (!names) addPair(record);
   }
   if (splitter_.badByte()) reportBadByte(*splitter_.badByte());
 }
 
-void ListBuilder::addPair(Record& record) {
-  if (record.count != PAIR_FIELDS) {
-    result_.diagnostics.error({source_, record.line, 0},
-                              "a pair line holds two fields, the word and the definition; this one "
-                              "holds " +
-                                  std::to_string(record.count));
-    return;
+bool ListBuilder::isColumnNames(const Record& record) const {
+  if (columnNames_.empty()) return false;
+  std::string joined;
+  for (std::size_t i = 0; i < record.count; ++i) {
+    if (i > 0) joined += *separator_;
+    joined += record.fields[i].text;
   }
+  return joined == columnNames_;
+}
+
+// How many columns the "#columns:" header names.
+std::size_t ListBuilder::namedColumnCount() const {
+  std::size_t count = 1;
+  for (std::size_t at = columnNames_.find(*separator_); at != std::string::npos;
+       at = columnNames_.find(*separator_, at + separator_->size())) {
+    ++count;
+  }
+  return count;
+}
+
+// Empty fields after the pair's columns are no column of their own (a
+// spreadsheet pads its rows with separators); more fields than the pair's
+// need --columns, or a header that names what they hold.
+bool ListBuilder::fieldCountFits(Record& record) {
+  const std::size_t needed = std::max(columns_.word, columns_.definition);
+  while (record.count > needed && !record.fields[record.count - 1].quoted &&
+         isBlank(record.fields[record.count - 1].text)) {
+    --record.count;
+  }
+  const bool extrasNamed = options_.columns || record.count <= namedColumns_ ||
+                           (!columnNames_.empty() && record.count <= namedColumnCount());
+  if (record.count == needed || (record.count > needed && extrasNamed)) return true;
+  std::string message;
+  if (columns_ == PairColumns{}) {
+    message = "a pair line holds two fields, the word and the definition; this one holds " +
+              std::to_string(record.count);
+  } else {
+    message = "a pair line needs " + std::to_string(needed) + " fields, the word in column " +
+              std::to_string(columns_.word) + " and the definition in column " +
+              std::to_string(columns_.definition) + "; this one holds " +
+              std::to_string(record.count);
+  }
+  if (record.count > needed) {
+    message +=
+        "; to take the word and the definition from two of them and ignore the rest, add "
+        "--columns " +
+        std::to_string(columns_.word) + "," + std::to_string(columns_.definition);
+  } else if (separatorGuessed_) {
+    message += "; the separator could not be told from the first lines: name it with --separator";
+  }
+  result_.diagnostics.error({source_, record.line, 0}, message);
+  return false;
+}
+
+void ListBuilder::addPair(Record& record) {
+  if (!fieldCountFits(record)) return;
   std::string word;
   std::string definition;
-  const SplitField& wordField = record.fields[0];
-  const SplitField& definitionField = record.fields[1];
+  const SplitField& wordField = record.fields[columns_.word - 1];
+  const SplitField& definitionField = record.fields[columns_.definition - 1];
   convertField(word, wordField, TextRole::Word);
   convertField(definition, definitionField, TextRole::Definition);
   checkLength(word, wordField.placeOf(0), "the word");

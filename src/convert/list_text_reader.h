@@ -6,24 +6,20 @@
 #include <string_view>
 
 #include "convert/import_diagnostics.h"
+#include "convert/text_layout.h"
 #include "lists/list_reader.h"
 
 namespace lexibox {
 
-// How the fields of a pair line are parted.
-enum class TextFormat {
-  Detect,  // from the first pair line: TAB-separated, or comma-separated
-  Tab,     // word TAB definition, nothing quoted
-  Comma,   // comma-separated, fields quoted with " and "" inside quotes
-};
-
 // What the user chose for an import.
 struct ImportOptions {
-  TextFormat format = TextFormat::Detect;
-  bool substitute = false;              // store substitutes for what cannot be stored
-  bool glyphs = false;                  // read as lexibox's own text, header or not
-  std::optional<std::string> encoding;  // iconv's name of the input's encoding
-  std::optional<std::string> comment;   // UTF-8; the comment when the input has none
+  std::optional<std::string> separator;  // UTF-8 of the one character parting fields
+  std::optional<PairColumns> columns;    // where the word and the definition stand
+  bool header = false;                   // the first row names the columns
+  bool substitute = false;               // store substitutes for what cannot be stored
+  bool glyphs = false;                   // read as lexibox's own text, header or not
+  std::optional<std::string> encoding;   // iconv's name of the input's encoding
+  std::optional<std::string> comment;    // UTF-8; the comment when the input has none
 };
 
 // A list read from text, and what was found on the way; the list counts only

@@ -270,6 +270,26 @@ INSTANTIATE_TEST_SUITE_P(
             "From cards\r\n\"front\",\"back\"\r\n"},
         ImportCase{
             "separator_header_decides", "#separator:Comma\na;b,c\n", {}, "\r\n\"a;b\",\"c\"\r\n"},
+        ImportCase{
+            "separator_named_semicolon", "#separator:Semicolon\na;b\n", {}, "\r\n\"a\",\"b\"\r\n"},
+        ImportCase{"separator_named_pipe", "#separator:Pipe\na|b\n", {}, "\r\n\"a\",\"b\"\r\n"},
+        ImportCase{"separator_named_colon", "#separator:Colon\na:b\n", {}, "\r\n\"a\",\"b\"\r\n"},
+        ImportCase{"separator_named_space", "#separator:Space\na b\n", {}, "\r\n\"a\",\"b\"\r\n"},
+        ImportCase{"separator_as_its_character", "#separator:;\na;b\n", {}, "\r\n\"a\",\"b\"\r\n"},
+        ImportCase{"separator_option_of_any_character",
+                   "un\xC2\xB7one\n",
+                   {"--separator", "\xC2\xB7"},
+                   "\r\n\"un\",\"one\"\r\n"},
+        ImportCase{"separator_detected_from_the_first_lines",
+                   "un;one, a number\ndeux;two, the next\n",
+                   {},
+                   "\r\n\"un\",\"one, a number\"\r\n\"deux\",\"two, the next\"\r\n"},
+        ImportCase{"columns_header_row_skipped_and_tags_column_ignored",
+                   "#separator:tab\n#columns:Front\tBack\tTags\n#tags column:3\nFront\tBack\tTags\n"
+                   "aller\tto go\tverbs\n",
+                   {},
+                   "\r\n\"aller\",\"to go\"\r\n"},
+        ImportCase{"quoted_field_in_tsv", "\"le, la\"\tthe\n", {}, "\r\n\"le, la\",\"the\"\r\n"},
         ImportCase{"forced_tsv", "a,b\tc\n", {"--tsv"}, "\r\n\"a,b\",\"c\"\r\n"},
         ImportCase{"forced_csv", "a;b,c\n", {"--csv"}, "\r\n\"a;b\",\"c\"\r\n"},
         ImportCase{
@@ -369,6 +389,40 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     "in.txt: byte 0xEA at offset 0 is no character of UTF-8\n"
                     "lexibox: mots.vcb not written: 1 error\n"},
+        FixtureCase{"french_spreadsheet_csv",
+                    "french_spreadsheet.csv",
+                    {"--encoding", "windows-1252", "--header"},
+                    "\r\n\"\x88tre\",\"to be\"\r\n\"\x82t\x82\",\"summer\"\r\n\"gar\x87on\","
+                    "\"boy\"\r\n"},
+        FixtureCase{"header_only_file",
+                    "header_only.csv",
+                    {"--header"},
+                    "",
+                    "in.txt: no pairs: a list needs at least one word and its definition\n"
+                    "lexibox: mots.vcb not written: 1 error\n"},
+        FixtureCase{"three_columns_with_columns",
+                    "three_columns.csv",
+                    {"--columns", "1,2"},
+                    "\r\n\"chat\",\"cat\"\r\n\"chien\",\"dog\"\r\n"},
+        FixtureCase{"three_columns_picked_in_another_order",
+                    "three_columns.csv",
+                    {"--columns", "3,1"},
+                    "\r\n\"le chat dort\",\"chat\"\r\n\"un chien, deux chiens\",\"chien\"\r\n"},
+        FixtureCase{"three_columns_need_columns",
+                    "three_columns.csv",
+                    {},
+                    "",
+                    "in.txt:1: a pair line holds two fields, the word and the definition; this one "
+                    "holds 3; to take the word and the definition from two of them and ignore the "
+                    "rest, add --columns 1,2\n"
+                    "in.txt:2: a pair line holds two fields, the word and the definition; this one "
+                    "holds 3; to take the word and the definition from two of them and ignore the "
+                    "rest, add --columns 1,2\n"
+                    "lexibox: mots.vcb not written: 2 errors\n"},
+        FixtureCase{"trailing_separators_ignored_an_empty_definition_kept",
+                    "trailing_separators.csv",
+                    {},
+                    "\r\n\"un\",\"one\"\r\n\"deux\",\"two\"\r\n\"trois\",\"\"\r\n"},
         FixtureCase{"encoding_iconv_does_not_know",
                     "latin1.txt",
                     {"--encoding", "klingon"},
@@ -546,9 +600,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "chat\tcat\nchien\n\na\tb\tc\n",
                     {},
                     "in.txt:2: a pair line holds two fields, the word and the definition; this "
-                    "one holds 1\n"
+                    "one holds 1; the separator could not be told from the first lines: name it "
+                    "with --separator\n"
                     "in.txt:4: a pair line holds two fields, the word and the definition; this "
-                    "one holds 3\n",
+                    "one holds 3; to take the word and the definition from two of them and ignore "
+                    "the rest, add --columns 1,2\n",
                     2},
         RefusedCase{"quote_never_closed",
                     "\"open,x\n",
@@ -579,12 +635,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "in.txt: no pairs: a list needs at least one word and its definition\n",
                     1},
         RefusedCase{"unknown_separator",
-                    "#separator:semicolon\na;b\n",
+                    "#separator:Semicolons\na;b\n",
                     {},
-                    "in.txt:1:12: this separator cannot be read: only tab and comma can\n"
-                    "in.txt:2: a pair line holds two fields, the word and the definition; this "
-                    "one holds 1\n",
-                    2},
+                    "in.txt:1:12: this separator cannot be read; one character, or tab, comma, "
+                    "semicolon, pipe, colon or space, can\n",
+                    1},
         RefusedCase{"comment_option_checked_too",
                     "a\tb\n",
                     {"--comment", "\xC5\x92uvres"},

@@ -29,9 +29,11 @@ namespace {
 
 ImportOptions optionsFrom(std::uint8_t choice) {
   ImportOptions options;
-  options.format = choice % 3 == 0   ? TextFormat::Detect
-                   : choice % 3 == 1 ? TextFormat::Tab
-                                     : TextFormat::Comma;
+  if (choice % 4 == 1) options.separator = "\t";
+  if (choice % 4 == 2) options.separator = ",";
+  if (choice % 4 == 3) options.separator = ";";
+  options.header = (choice & 0x04) != 0;
+  if ((choice & 0x08) != 0) options.columns = PairColumns{2, 1};
   options.substitute = (choice & 0x10) != 0;
   options.glyphs = (choice & 0x40) != 0;
   if ((choice & 0x20) != 0) options.comment = "Fuzz \xC5\x93uvre \xC3\xA9t\xC3\xA9";

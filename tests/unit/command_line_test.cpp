@@ -121,6 +121,18 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{.name = "both_formats",
                   .arguments = {"import", "--csv", "--tsv", "in", "n"},
                   .kind = CommandKind::Usage},
+        ParseCase{.name = "two_separators",
+                  .arguments = {"import", "--separator", "semicolon", "--csv", "in", "n"},
+                  .kind = CommandKind::Usage},
+        ParseCase{.name = "separator_of_two_characters",
+                  .arguments = {"import", "--separator", ";;", "in", "n"},
+                  .kind = CommandKind::Usage},
+        ParseCase{.name = "columns_the_same",
+                  .arguments = {"import", "--columns", "2,2", "in", "n"},
+                  .kind = CommandKind::Usage},
+        ParseCase{.name = "columns_from_zero",
+                  .arguments = {"import", "--columns", "0,1", "in", "n"},
+                  .kind = CommandKind::Usage},
         ParseCase{.name = "comment_without_text",
                   .arguments = {"import", "in", "n", "--comment"},
                   .kind = CommandKind::Usage}),
@@ -130,13 +142,28 @@ TEST(ParseCommandLine, TakesImportsOptions) {
   const CommandLine line =
       parseCommandLine({"import", "--csv", "--substitute", "--comment=Mes mots", "in", "n"});
   ASSERT_EQ(line.kind, CommandKind::Import);
-  EXPECT_EQ(line.importOptions.format, TextFormat::Comma);
+  EXPECT_EQ(line.importOptions.separator, ",");
   EXPECT_TRUE(line.importOptions.substitute);
   EXPECT_EQ(line.importOptions.comment, "Mes mots");
   const CommandLine plain = parseCommandLine({"import", "--tsv", "in", "n"});
-  EXPECT_EQ(plain.importOptions.format, TextFormat::Tab);
+  EXPECT_EQ(plain.importOptions.separator, "\t");
   EXPECT_FALSE(plain.importOptions.substitute);
   EXPECT_FALSE(plain.importOptions.comment.has_value());
+}
+
+TEST(ParseCommandLine, TakesTheLayoutOfForeignText) {
+  const CommandLine line =
+      parseCommandLine({"import", "--separator", "Semicolon", "--columns", "3,1", "--header",
+                        "--encoding", "windows-1252", "--glyphs", "in", "n"});
+  ASSERT_EQ(line.kind, CommandKind::Import);
+  EXPECT_EQ(line.importOptions.separator, ";");
+  EXPECT_EQ(line.importOptions.columns, (PairColumns{3, 1}));
+  EXPECT_TRUE(line.importOptions.header);
+  EXPECT_EQ(line.importOptions.encoding, "windows-1252");
+  EXPECT_TRUE(line.importOptions.glyphs);
+  EXPECT_EQ(
+      parseCommandLine({"import", "--separator", "\xC2\xB7", "in", "n"}).importOptions.separator,
+      "\xC2\xB7");  // one character of two bytes
 }
 
 TEST(ParseCommandLine, UsageErrorsNameWhatWasWrong) {
@@ -150,7 +177,7 @@ TEST(ParseCommandLine, UsageErrorsNameWhatWasWrong) {
        "the options of the program on the terminal do not apply to import"},
       {{"frob"}, "unknown command 'frob'"},
       {{"export", "-q", "l"}, "unknown option '-q' for export"},
-      {{"import", "--tsv", "--csv", "i", "n"}, "--tsv and --csv exclude each other"},
+      {{"import", "--tsv", "--csv", "i", "n"}, "--tsv, --csv and --separator name one separator"},
   };
   for (const auto& [arguments, error] : cases) {
     EXPECT_EQ(parseCommandLine(arguments).usageError, error) << arguments.front();
