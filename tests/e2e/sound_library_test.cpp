@@ -85,9 +85,14 @@ class SoundLibraryTest : public ::testing::Test {
   }
 
   // Starts the program, in a mount namespace of its own with the sound
-  // library's file hidden when `hidden`, with a one-word list to open.
-  void start(bool hidden) {
+  // library's file hidden when `hidden`, with a one-word list to open;
+  // `arguments` follow the program's name.
+  void start(bool hidden, const std::vector<std::string>& arguments = {}) {
     SessionOptions options;
+    if (!arguments.empty()) {
+      options.command = {programUnderTest()};
+      options.command.insert(options.command.end(), arguments.begin(), arguments.end());
+    }
     if (hidden) {
       std::string why;
       const auto namespaceStart = privateMountNamespace(*library_, why);
@@ -138,7 +143,20 @@ TEST_F(SoundLibraryTest, HiddenLibraryLeavesAQuizThatPlaysOnInSilence) {
   EXPECT_EQ(s.exitCode(), 0);
 }
 
-// The check above can fail: where the library is there, the first tone loads it.
+TEST_F(SoundLibraryTest, QuietRunNeverLoadsTheLibrary) {
+  // Typing the answer would click and the wrong answer sounds the low tone:
+  // with sound, either loads the library.
+  ASSERT_NO_FATAL_FAILURE(start(false, {"--quiet"}));
+  ASSERT_NO_FATAL_FAILURE(answerWrong());
+  PtySession& s = *session_;
+  EXPECT_FALSE(mapsSoundLibrary(s.pid())) << memoryMapOf(s.pid());
+  s.type("\r");
+  ASSERT_TRUE(s.waitForRow(6, "Definition: d1"));
+  ASSERT_TRUE(answerLastWordAndFinish(s, "w1"));
+  EXPECT_FALSE(mapsSoundLibrary(s.pid())) << memoryMapOf(s.pid());
+}
+
+// The checks above can fail: where the library is there, the first tone loads it.
 TEST_F(SoundLibraryTest, PresentLibraryIsLoadedByTheFirstTone) {
   ASSERT_NO_FATAL_FAILURE(start(false));
   EXPECT_FALSE(mapsSoundLibrary(session_->pid())) << "loaded before any tone";
