@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "convert/cp437_glyphs.h"
 #include "convert/substitutions.h"
 #include "convert/unicode_text.h"
+#include "text/combining_mark_run.h"
 #include "text/control_bytes.h"
 #include "text/cp437.h"
 
@@ -137,6 +139,25 @@ std::string describeCharacter(char32_t codePoint) {
 void CharacterConverter::append(std::string& out, const SplitField& field, std::size_t begin,
                                 std::size_t end, std::string_view source, TextRole role) {
   const std::string_view text(field.text);
+  // Marks in a row past the bound of the Stream-Safe Text Format are
+  // reported once, at the first of them, and left out, so that normalising
+  // never reorders more than a bounded run.
+  CombiningMarkRun marks;
+  bool runReported = false;
+  const auto withinBound = [&](char32_t codePoint, std::size_t offset) {
+    if (marks.take(codePoint)) {
+      runReported = false;
+      return true;
+    }
+    if (!runReported) {
+      const LineColumn where = field.placeOf(offset);
+      diagnostics_.error(
+          TextPlace{source, where.line, where.column},
+          "more than " + std::to_string(MOST_COMBINING_MARKS) + " combining marks in a row");
+      runReported = true;
+    }
+    return false;
+  };
   std::size_t i = begin;
   while (i < end) {
     std::size_t run = i;
@@ -152,20 +173,26 @@ void CharacterConverter::append(std::string& out, const SplitField& field, std::
       character = *decodeUtf8(text, run);
     }
     out.append(text.substr(i, run - i));
+    if (!withinBound(character.codePoint, run)) {
+      i = run + character.length;
+      continue;
+    }
     // A character and the combining marks after it are normalised together.
     std::size_t next = run + character.length;
+    std::size_t kept = next;
     while (next < end) {
       const auto mark = decodeUtf8(text, next);
       if (!isNonStarter(mark->codePoint)) break;
+      if (withinBound(mark->codePoint, next)) kept = next + mark->length;
       next += mark->length;
     }
-    const bool alone = next == run + character.length;
+    const bool alone = kept == run + character.length;
     if (alone && glyphToCp437(character.codePoint)) {
       appendCharacter(out, character.codePoint, field, run, source, role);
     } else {
       // Normalising a lone character only helps one that code page 437 lacks
       // (the Angstrom sign is Å, the ohm sign Ω).
-      const std::string composed = toNfc(text.substr(run, next - run));
+      const std::string composed = toNfc(text.substr(run, kept - run));
       for (std::size_t c = 0; c < composed.size();) {
         const DecodedCharacter part = *decodeUtf8(composed, c);
         appendCharacter(out, part.codePoint, field, run, source, role);

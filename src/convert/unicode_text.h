@@ -6,21 +6,10 @@
 #include <string>
 #include <string_view>
 
+// UTF-8 itself (decodeUtf8, appendUtf8) is decoded and encoded in one place.
+#include "text/utf8.h"
+
 namespace lexibox {
-
-// One character decoded from UTF-8: its code point and how many bytes it took.
-struct DecodedCharacter {
-  char32_t codePoint;  // the Unicode scalar value
-  std::size_t length;  // 1 to 4 bytes
-};
-
-// Appends the UTF-8 form of `codePoint` to `out`.
-void appendUtf8(std::string& out, char32_t codePoint);
-
-// The character that starts at `offset` of `text`; nothing when the bytes
-// there are no well-formed UTF-8 (a stray continuation byte, a sequence cut
-// short, an overlong form, a surrogate or a value past U+10FFFF).
-std::optional<DecodedCharacter> decodeUtf8(std::string_view text, std::size_t offset);
 
 // `text`, which must be well-formed UTF-8, in Normalisation Form C: a base
 // letter followed by combining accents becomes the precomposed letter.

@@ -5,12 +5,13 @@
 
 #include <array>
 
+#include "text/combining_mark_run.h"
+
 namespace lexibox {
 namespace {
 
-// Room for a base and its marks in UTF-8 and, decomposed, in code points;
-// a longer run is no character of code page 437 anyway.
-constexpr std::size_t MOST_CHARACTERS = 16;
+// Room for a base and its marks in UTF-8 and, decomposed, in code points.
+constexpr std::size_t MOST_CHARACTERS = 1 + MOST_COMBINING_MARKS;
 constexpr std::size_t MOST_DECOMPOSED = 4 * MOST_CHARACTERS;
 
 constexpr auto CANONICAL_COMPOSITION =

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "text/control_bytes.h"
 
@@ -10,8 +11,9 @@ namespace lexibox {
 // One key press in the PC keyboard model: an ordinary character is one
 // code-page-437 byte; an extended key is a zero byte followed by a scan code.
 // A key the program cannot name is an extended key with scan code 0; a
-// character that code page 437 lacks is the extended key FOREIGN_CHARACTER,
-// which no PC key gives.
+// character that code page 437 lacks, or a byte that is no character of the
+// terminal's encoding (UTF-8), is the extended key FOREIGN_CHARACTER, which
+// no PC key gives: the editors refuse it aloud.
 struct Key {
   bool extended = false;  // true: `code` is a PC scan code
   std::uint8_t code = 0;  // the character byte, or the scan code
@@ -110,5 +112,9 @@ inline constexpr std::uint8_t FOREIGN_CHARACTER = 255;  // not a PC key: see Key
 constexpr Key Key::foreignCharacter() {
   return Key::scan(scans::FOREIGN_CHARACTER);
 }
+
+// The scan code that Alt gives together with a letter (either case) or a
+// digit, as the PC keyboard reports it; nothing for any other character.
+std::optional<std::uint8_t> altLetterScan(std::uint8_t character);
 
 }  // namespace lexibox

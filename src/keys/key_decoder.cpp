@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "keys/key_decoder.h"
 
-#include <array>
-
 #include "keys/builtin_key_sequences.h"
-#include "keys/combining_marks.h"
 #include "text/control_bytes.h"
-#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace lexibox {
 namespace {
@@ -16,14 +13,6 @@ using control::DEL;
 using control::NUL;
 // Ctrl+@ (Ctrl+Space) reaches a PC program as this extended key.
 constexpr std::uint8_t NUL_SCAN = 3;
-
-// The letter keys row by row, with the scan code of each row's first key.
-struct LetterRow {
-  std::string_view letters;
-  std::uint8_t firstScan;
-};
-constexpr std::array<LetterRow, 3> LETTER_ROWS{
-    {{"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}}};
 
 bool isPrintableAscii(std::uint8_t byte) {
   return byte >= 0x20 && byte <= 0x7E;
@@ -37,16 +26,9 @@ bool isIntermediateByte(std::uint8_t byte) {
 bool isFinalByte(std::uint8_t byte) {
   return byte >= 0x40 && byte <= 0x7E;
 }
-bool isContinuationByte(std::uint8_t byte) {
-  return (byte & 0xC0) == 0x80;
-}
 bool isControlByte(std::uint8_t byte) {
   return byte < 0x20 || byte == DEL;
 }
-
-// Marks kept after one character; more can make no character of code page
-// 437, and the rest of such a run is taken into the same key unseen.
-constexpr std::size_t MOST_MARKS = 16;
 
 Key plainKey(std::uint8_t byte) {
   if (byte == DEL) return Key::character(chars::BACKSPACE);
@@ -54,41 +36,7 @@ Key plainKey(std::uint8_t byte) {
   return Key::character(byte);
 }
 
-// The shape of a UTF-8 character from its lead byte: its length and the
-// range its second byte must lie in (narrower for some leads, which keeps
-// out overlong forms, surrogates and code points beyond U+10FFFF).
-struct Utf8Lead {
-  std::size_t length = 0;  // 0: not a lead byte
-  std::uint8_t low = 0x80;
-  std::uint8_t high = 0xBF;
-  char32_t bits = 0;
-};
-
-Utf8Lead utf8Lead(std::uint8_t byte) {
-  if (byte >= 0xC2 && byte <= 0xDF) return {2, 0x80, 0xBF, char32_t(byte & 0x1F)};
-  if (byte == 0xE0) return {3, 0xA0, 0xBF, 0};
-  if (byte == 0xED) return {3, 0x80, 0x9F, 0xD};
-  if (byte >= 0xE1 && byte <= 0xEF) return {3, 0x80, 0xBF, char32_t(byte & 0x0F)};
-  if (byte == 0xF0) return {4, 0x90, 0xBF, 0};
-  if (byte >= 0xF1 && byte <= 0xF3) return {4, 0x80, 0xBF, char32_t(byte & 0x07)};
-  if (byte == 0xF4) return {4, 0x80, 0x8F, 4};
-  return {};
-}
-
 }  // namespace
-
-std::optional<std::uint8_t> altLetterScan(std::uint8_t character) {
-  if (character >= '1' && character <= '9') {
-    return static_cast<std::uint8_t>(scans::ALT_1 + (character - '1'));
-  }
-  if (character == '0') return static_cast<std::uint8_t>(scans::ALT_1 + 9);
-  if (character >= 'A' && character <= 'Z') character = static_cast<std::uint8_t>(character + 32);
-  for (const LetterRow& row : LETTER_ROWS) {
-    const auto at = row.letters.find(static_cast<char>(character));
-    if (at != std::string_view::npos) return static_cast<std::uint8_t>(row.firstScan + at);
-  }
-  return std::nullopt;
-}
 
 KeyDecoder::KeyDecoder() : table_(builtinKeySequences()) {}
 
@@ -101,9 +49,9 @@ bool KeyDecoder::addSequence(std::string_view bytes, Key key) {
 void KeyDecoder::feed(std::string_view bytes) {
   for (char byte : bytes) {
     pending_.push_back(byte);
-    process();
+    decodeHeldBytes();
   }
-  endCharacter();
+  composer_.finish(keys_);
 }
 
 void KeyDecoder::feed(std::uint8_t byte) {
@@ -114,10 +62,10 @@ void KeyDecoder::feed(std::uint8_t byte) {
 void KeyDecoder::elapsed(std::chrono::milliseconds sinceLastByte) {
   if (sinceLastByte < ESCAPE_DELAY) return;
   while (!pending_.empty()) {
-    forceOne();
-    process();
+    decodeOneAfterSilence();
+    decodeHeldBytes();
   }
-  endCharacter();
+  composer_.finish(keys_);
 }
 
 std::optional<Key> KeyDecoder::nextKey() {
@@ -130,28 +78,27 @@ std::optional<Key> KeyDecoder::nextKey() {
 void KeyDecoder::clear() {
   keys_.clear();
   pending_.clear();
-  character_.clear();
+  composer_.clear();
 }
 
-void KeyDecoder::process() {
-  while (!pending_.empty() && step()) {
+void KeyDecoder::decodeHeldBytes() {
+  while (!pending_.empty() && tryDecodeOne()) {
   }
 }
 
-// Resolves the start of the held bytes; false when more bytes are needed.
-bool KeyDecoder::step() {
+bool KeyDecoder::tryDecodeOne() {
   const auto first = static_cast<std::uint8_t>(pending_[0]);
-  if (first == ESC) return stepEscape();
-  if (first >= 0x80) return stepUtf8();
+  if (first == ESC) return tryDecodeEscape();
+  if (first >= 0x80) return tryDecodeUtf8();
   if (isPrintableAscii(first)) {
-    emitCharacter(first, 1);
+    addCharacter(first, 1);
   } else {
     emit(plainKey(first), 1);
   }
   return true;
 }
 
-bool KeyDecoder::stepEscape() {
+bool KeyDecoder::tryDecodeEscape() {
   if (pending_.size() == 1) return false;
   const auto lookup = table_.find(pending_);
   switch (lookup.match) {
@@ -161,14 +108,14 @@ bool KeyDecoder::stepEscape() {
     case KeySequenceTable::Match::Partial:
     case KeySequenceTable::Match::CompleteAndPartial:
       if (pending_.size() < LONGEST_SEQUENCE) return false;
-      forceOne();
+      decodeOneAfterSilence();
       return true;
     case KeySequenceTable::Match::None:
       break;
   }
   if (emitLongestKnownPrefix()) return true;
   const auto second = static_cast<std::uint8_t>(pending_[1]);
-  if (second == '[' || second == 'O') return stepControlSequence();
+  if (second == '[' || second == 'O') return tryDecodeControlSequence();
   resolveShortEscape();
   return true;
 }
@@ -176,7 +123,7 @@ bool KeyDecoder::stepEscape() {
 // A sequence the table does not know, measured by the syntax of control
 // sequences (parameters, intermediates, one final byte) so that all of it
 // becomes one unknown key; a byte that cannot belong to it ends it early.
-bool KeyDecoder::stepControlSequence() {
+bool KeyDecoder::tryDecodeControlSequence() {
   std::size_t end = 2;
   const bool linuxForm = pending_[1] == '[' && pending_.size() > 2 && pending_[2] == '[';
   if (linuxForm) {
@@ -232,33 +179,29 @@ void KeyDecoder::resolveShortEscape() {
   }
 }
 
-bool KeyDecoder::stepUtf8() {
-  const auto lead = utf8Lead(static_cast<std::uint8_t>(pending_[0]));
-  if (lead.length == 0) {
-    emit(Key::unknown(), 1);
-    return true;
-  }
-  char32_t codePoint = lead.bits;
-  for (std::size_t i = 1; i < lead.length; ++i) {
-    if (i == pending_.size()) return false;
-    const auto byte = static_cast<std::uint8_t>(pending_[i]);
-    const bool fits = i == 1 ? byte >= lead.low && byte <= lead.high : isContinuationByte(byte);
-    if (!fits) {
-      emit(Key::unknown(), i);
+// A byte that cannot begin a character, or a character broken off by a byte
+// that cannot go on with it, is no character of the terminal's encoding:
+// it becomes the foreign character, which the editors refuse aloud.
+bool KeyDecoder::tryDecodeUtf8() {
+  const Utf8Step step = decodeUtf8Step(pending_);
+  switch (step.result) {
+    case Utf8Step::Result::Character:
+      addCharacter(step.codePoint, step.length);
       return true;
-    }
-    codePoint = (codePoint << 6) | (byte & 0x3F);
+    case Utf8Step::Result::Incomplete:
+      return false;
+    case Utf8Step::Result::Malformed:
+      emit(Key::foreignCharacter(), step.length);
+      return true;
   }
-  emitCharacter(codePoint, lead.length);
   return true;
 }
 
-// After a silence: the held bytes are all the terminal will send, so the
-// start of them is taken as whatever it can be on its own.
-void KeyDecoder::forceOne() {
+void KeyDecoder::decodeOneAfterSilence() {
   const auto first = static_cast<std::uint8_t>(pending_[0]);
   if (first != ESC) {
-    emit(Key::unknown(), pending_.size());
+    // The start of a character that the terminal never finished.
+    emit(Key::foreignCharacter(), pending_.size());
     return;
   }
   if (pending_.size() == 1) {
@@ -280,32 +223,14 @@ void KeyDecoder::forceOne() {
 }
 
 void KeyDecoder::emit(Key key, std::size_t consumed) {
-  endCharacter();
+  composer_.finish(keys_);
   keys_.push_back(key);
   pending_.erase(0, consumed);
 }
 
-// A decoded character: a combining mark joins the character before it, and
-// anything else ends that character and starts a new one.
-void KeyDecoder::emitCharacter(char32_t codePoint, std::size_t consumed) {
+void KeyDecoder::addCharacter(char32_t codePoint, std::size_t consumed) {
   pending_.erase(0, consumed);
-  if (isCombiningMark(codePoint) && !character_.empty()) {
-    if (character_.size() <= MOST_MARKS) character_.push_back(codePoint);
-    return;
-  }
-  endCharacter();
-  character_.push_back(codePoint);
-}
-
-// The character held, composed with its marks, becomes a key: its code page
-// 437 byte, or the foreign character when code page 437 has no such letter.
-void KeyDecoder::endCharacter() {
-  if (character_.empty()) return;
-  const bool plain = character_.size() == 1 && character_[0] < 0x80;
-  const auto composed = plain ? character_[0] : composedCharacter(character_);
-  const auto byte = composed ? typedCharacterToCp437(*composed) : std::nullopt;
-  keys_.push_back(byte ? Key::character(*byte) : Key::foreignCharacter());
-  character_.clear();
+  composer_.add(codePoint, keys_);
 }
 
 }  // namespace lexibox

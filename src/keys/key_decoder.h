@@ -8,19 +8,18 @@
 #include <string>
 #include <string_view>
 
+#include "keys/character_composer.h"
 #include "keys/key.h"
 #include "keys/key_sequence_table.h"
 
 namespace lexibox {
 
-// The scan code that Alt gives together with a letter (either case) or a
-// digit, as the PC keyboard reports it; nothing for any other character.
-std::optional<std::uint8_t> altLetterScan(std::uint8_t character);
-
 // Turns the bytes a terminal sends into keys of the PC key model. It is pure:
 // the caller feeds the bytes it read and tells it how much time has passed
 // since the last one, so that a lone Esc, or a sequence cut short, is
-// resolved once the terminal has been silent long enough.
+// resolved once the terminal has been silent long enough. It resolves
+// escape sequences and decodes UTF-8 itself; the characters go on to a
+// CharacterComposer. A byte that is no UTF-8 becomes the foreign character.
 class KeyDecoder {
  public:
   // How long the terminal must stay silent after a byte that may begin a
@@ -40,7 +39,8 @@ class KeyDecoder {
   // Takes the bytes of one read from the terminal. A character and the
   // combining marks that follow it in the same read become one key (a paste
   // or an input method sends them together); a mark that has not arrived is
-  // never waited for, so a plain letter is a key at once.
+  // never waited for, so a plain letter is a key at once. Of a run of more
+  // than MOST_COMBINING_MARKS marks, the rest become one foreign character.
   void feed(std::string_view bytes);
   // Takes one byte read from the terminal on its own.
   void feed(std::uint8_t byte);
@@ -64,22 +64,26 @@ class KeyDecoder {
   void clear();
 
  private:
-  void process();
-  bool step();
-  bool stepEscape();
-  bool stepControlSequence();
-  bool stepUtf8();
+  // Decodes held bytes for as long as they make whole keys.
+  void decodeHeldBytes();
+  // Decodes one key from the start of the held bytes; false when more bytes
+  // are needed to tell what they are.
+  bool tryDecodeOne();
+  bool tryDecodeEscape();
+  bool tryDecodeControlSequence();
+  bool tryDecodeUtf8();
   bool emitLongestKnownPrefix();
   void resolveShortEscape();
-  void forceOne();
+  // After a silence: the held bytes are all the terminal will send, so the
+  // start of them is taken as whatever it can be on its own.
+  void decodeOneAfterSilence();
   void emit(Key key, std::size_t consumed);
-  void emitCharacter(char32_t codePoint, std::size_t consumed);
-  void endCharacter();
+  void addCharacter(char32_t codePoint, std::size_t consumed);
 
   KeySequenceTable table_;
-  std::string pending_;
+  std::string pending_;  // bytes read but not yet decoded
   std::deque<Key> keys_;
-  std::u32string character_;  // a character and the marks after it, not yet a key
+  CharacterComposer composer_;
 };
 
 }  // namespace lexibox

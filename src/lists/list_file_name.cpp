@@ -3,7 +3,6 @@
 
 #include <langinfo.h>
 #include <locale.h>
-#include <utf8proc.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +11,7 @@
 #include <cstring>
 
 #include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace lexibox {
 namespace {
@@ -74,10 +74,7 @@ std::string nameOnDisk(std::string_view typed, NameEncoding encoding) {
       name += byte;
       continue;
     }
-    utf8proc_uint8_t bytes[4];
-    const utf8proc_ssize_t length =
-        utf8proc_encode_char(static_cast<utf8proc_int32_t>(cp437ToUnicode(code)), bytes);
-    name.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+    appendUtf8(name, cp437ToUnicode(code));
   }
   return name;
 }
@@ -85,20 +82,18 @@ std::string nameOnDisk(std::string_view typed, NameEncoding encoding) {
 std::string nameOnScreen(std::string_view onDisk, NameEncoding encoding) {
   if (encoding == NameEncoding::BYTES) return std::string(onDisk);
   std::string name;
-  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(onDisk.data());
-  const auto size = static_cast<utf8proc_ssize_t>(onDisk.size());
-  for (utf8proc_ssize_t at = 0; at < size;) {
-    utf8proc_int32_t codePoint = -1;
-    const utf8proc_ssize_t length = utf8proc_iterate(bytes + at, size - at, &codePoint);
-    if (length <= 0 || codePoint < 0) {
+  for (std::size_t at = 0; at < onDisk.size();) {
+    const auto character = decodeUtf8(onDisk, at);
+    if (!character) {
       name += MISSING;  // one byte that is no part of UTF-8
       ++at;
       continue;
     }
-    at += length;
+    at += character->length;
+    const char32_t codePoint = character->codePoint;
     if (codePoint < FIRST_HIGH_BYTE) {
       name += static_cast<char>(codePoint);
-    } else if (const auto byte = typedCharacterToCp437(static_cast<char32_t>(codePoint))) {
+    } else if (const auto byte = typedCharacterToCp437(codePoint)) {
       name += static_cast<char>(*byte);
     } else {
       name += MISSING;

@@ -19,6 +19,12 @@ Key sc(std::uint8_t scanCode) {
 const Key UNKNOWN = Key::unknown();
 const Key FOREIGN = Key::foreignCharacter();
 
+std::string repeated(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 std::vector<Key> drain(KeyDecoder& decoder) {
   std::vector<Key> keys;
   while (const auto key = decoder.nextKey()) keys.push_back(*key);
@@ -171,18 +177,21 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"smiley of byte 1 is not typeable", "\xe2\x98\xba", {FOREIGN}},
         Case{"four-byte character is one key", "\xf0\x9f\x98\x80", {FOREIGN}},
         Case{"oe ligature", "s\xc5\x93ur", {ch('s'), FOREIGN, ch('u'), ch('r')}},
+        // A byte that is no UTF-8 is a character of no encoding the program
+        // knows: a key that is refused aloud, never one that vanishes.
         Case{"lead byte before ascii",
              "\xc3"
              "a",
-             {UNKNOWN, ch('a')}},
-        Case{"stray continuation byte", "\xa9x", {UNKNOWN, ch('x')}},
-        Case{"overlong form", "\xc0\x80", {UNKNOWN, UNKNOWN}},
-        Case{"surrogate", "\xed\xa0\x80", {UNKNOWN, UNKNOWN, UNKNOWN}},
+             {FOREIGN, ch('a')}},
+        Case{"stray continuation byte", "\xa9x", {FOREIGN, ch('x')}},
+        Case{"overlong form", "\xc0\x80", {FOREIGN, FOREIGN}},
+        Case{"surrogate", "\xed\xa0\x80", {FOREIGN, FOREIGN, FOREIGN}},
         Case{
-            "beyond the last code point", "\xf4\x90\x80\x80", {UNKNOWN, UNKNOWN, UNKNOWN, UNKNOWN}},
-        Case{"latin-1 byte after silence", "\xe9", {UNKNOWN}},
-        Case{"invalid byte", "\xff", {UNKNOWN}},
-        Case{"cut short by esc", "\xe2\x82\x1b[A", {UNKNOWN, sc(scans::UP)}}));
+            "beyond the last code point", "\xf4\x90\x80\x80", {FOREIGN, FOREIGN, FOREIGN, FOREIGN}},
+        Case{"latin-1 byte after silence", "\xe9", {FOREIGN}},
+        Case{"latin-1 byte before a letter", "\xe9t\xe9", {FOREIGN, ch('t'), FOREIGN}},
+        Case{"invalid byte", "\xff", {FOREIGN}},
+        Case{"cut short by esc", "\xe2\x82\x1b[A", {FOREIGN, sc(scans::UP)}}));
 
 class Composing : public ::testing::TestWithParam<Case> {};
 
@@ -213,15 +222,21 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"mark cut from its letter by a sequence",
              "e\x1b[A\xcc\x81",
              {ch('e'), sc(scans::UP), FOREIGN}},
-        Case{"a long run of marks is one key",
-             "e" +
-                 [] {
-                   std::string marks;
-                   for (int i = 0; i < 40; ++i) marks += "\xcc\x81";
-                   return marks;
-                 }() +
-                 "x",
-             {FOREIGN, ch('x')}}));
+        // At most 30 marks in a row are composed with their letter, counted
+        // by the compatibility decomposition of each; the rest of the run is
+        // one more refused key.
+        Case{"thirty marks are one key",
+             "e" + repeated("\xcc\x81\xcc\x96", 15) + "x",
+             {FOREIGN, ch('x')}},
+        Case{"the marks past thirty are one more key",
+             "e" + repeated("\xcc\x81\xcc\x96", 15) + repeated("\xcc\x81", 10) + "x",
+             {FOREIGN, FOREIGN, ch('x')}},
+        Case{"a mark that decomposes into two counts as two",
+             "e" + repeated("\xcd\x84", 15) + "\xcc\x81",
+             {FOREIGN, FOREIGN}},
+        Case{"a letter ends the run",
+             "e" + repeated("\xcc\x81", 20) + "e" + repeated("\xcc\x81", 20),
+             {FOREIGN, FOREIGN}}));
 
 TEST(KeyDecoder, PlainLetterIsAKeyAtOnceAndALateMarkIsNotJoinedToIt) {
   KeyDecoder decoder;

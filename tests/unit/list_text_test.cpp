@@ -203,6 +203,39 @@ TEST(ListTextImport, ColumnsCountCharactersOfTheLineAsRead) {
             "the nearest it has");
 }
 
+std::string repeated(std::string_view text, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+std::vector<std::string> markRunErrors(const ImportResult& result) {
+  std::vector<std::string> errors;
+  for (const std::string& error : result.diagnostics.shownErrors()) {
+    if (error.find("combining marks") != std::string::npos) errors.push_back(error);
+  }
+  return errors;
+}
+
+TEST(ListTextImport, ARunOfMoreThanThirtyCombiningMarksIsRefusedAtItsPlace) {
+  // Two marks of different classes, so that normalising must reorder them.
+  const std::string marks = repeated("\xCC\x81\xCC\x96", 15);
+  EXPECT_TRUE(markRunErrors(importListText("w\tx" + marks + "\n", "in", {})).empty());
+  // A run is reported once, at its 31st mark, whatever follows it.
+  EXPECT_EQ(markRunErrors(importListText("w\tab" + marks + "\xCC\x81" + marks + "\n", "in", {})),
+            std::vector<std::string>{"in:1:35: more than 30 combining marks in a row"});
+  // A letter begins a new run: 10 marks and 25 more after it are within
+  // the bound, 10 and 31 are not. (Marks that compose with nothing are
+  // errors of their own, shown after the run's.)
+  const std::string ten = repeated("\xCC\x81", 10);
+  EXPECT_TRUE(
+      markRunErrors(importListText("c" + ten + "d" + repeated("\xCC\x96", 25) + "\tx\n", "in", {}))
+          .empty());
+  EXPECT_EQ(
+      markRunErrors(importListText("c" + ten + "d" + repeated("\xCC\x96", 31) + "\tx\n", "in", {})),
+      std::vector<std::string>{"in:1:43: more than 30 combining marks in a row"});
+}
+
 TEST(ListTextImport, CountsErrorsPastThoseShown) {
   std::string text;
   for (int i = 0; i < 30; ++i) text += "\xE2\x82\xAC\tb\n";
