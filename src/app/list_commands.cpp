@@ -168,16 +168,14 @@ std::optional<std::string> listName(const std::string& name, std::string& error)
 
 void reportDiagnostics(const ImportDiagnostics& diagnostics, const std::string& fileName,
                        std::ostream& err) {
-  for (const std::string& line : diagnostics.substitutions()) err << line << '\n';
-  for (const std::string& line : diagnostics.shownErrors()) err << line << '\n';
+  for (const std::string& line : diagnostics.messages()) err << line << '\n';
   const std::size_t count = diagnostics.errorCount();
   if (count == 0) return;
-  if (count > diagnostics.shownErrors().size()) {
-    failure(err) << count - diagnostics.shownErrors().size() << " more errors not shown\n";
+  if (const std::size_t more = count - diagnostics.shownErrors().size(); more > 0) {
+    failure(err) << "and " << more << (more == 1 ? " more error\n" : " more errors\n");
   }
   failure(err) << fileName << " not written: " << count << (count == 1 ? " error\n" : " errors\n");
 }
-
 }  // namespace
 
 int exportList(const std::string& list, const std::string& output, std::ostream& out,

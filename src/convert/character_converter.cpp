@@ -116,6 +116,13 @@ std::optional<std::uint8_t> byteFor(char32_t codePoint, TextOrigin origin) {
   return glyphToCp437(codePoint);
 }
 
+// A blank other than the plain one, or a character that does not show.
+bool isBlankOrInvisible(char32_t codePoint) {
+  if (codePoint < 0xA0) return false;
+  const CharacterKind kind = characterKind(codePoint);
+  return kind == CharacterKind::SpaceSeparator || kind == CharacterKind::Invisible;
+}
+
 bool isStorable(std::string_view bytes, TextRole role, TextOrigin origin) {
   for (const char byte : bytes) {
     const auto value = static_cast<std::uint8_t>(byte);
@@ -130,7 +137,12 @@ std::string describeCharacter(char32_t codePoint) {
   char number[16];
   std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(codePoint));
   const bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
-  if (control) return number;
+  const CharacterKind kind = characterKind(codePoint);
+  // These would not show, or not on their own.
+  if (control || kind == CharacterKind::SpaceSeparator || kind == CharacterKind::Invisible ||
+      kind == CharacterKind::Mark) {
+    return number;
+  }
   std::string text = "'";
   appendUtf8(text, codePoint);
   return text + "' (" + number + ")";
@@ -208,27 +220,61 @@ void CharacterConverter::appendCharacter(std::string& out, char32_t codePoint,
                                          std::string_view source, TextRole role) {
   const std::optional<std::uint8_t> byte = byteFor(codePoint, origin_);
   const auto why = refusal(codePoint, byte, role, origin_);
-  if (!why) {
+  if (!why && !(origin_ == TextOrigin::Foreign && isBlankOrInvisible(codePoint))) {
     out += static_cast<char>(*byte);
     return;
   }
   const LineColumn where = field.placeOf(offset);
   const TextPlace place{source, where.line, where.column};
-  if (substitute_) {
-    if (const auto substitute = substituteFor(codePoint);
-        substitute && isStorable(*substitute, role, origin_)) {
-      out += *substitute;
-      std::string shown;
-      appendCp437AsUtf8(shown, *substitute);
-      diagnostics_.substitution(place, describeCharacter(codePoint) + " stored as '" + shown + "'");
-      return;
-    }
-  }
+  if (origin_ == TextOrigin::Foreign && takeBlankOrInvisible(out, codePoint, place)) return;
+  if (substitute_ && substitute(out, codePoint, byte.has_value(), place, role)) return;
   std::string message = describeCharacter(codePoint) + " " + why->why;
   if (!why->hint.empty() && !(substitute_ && why->hint.starts_with("add --substitute"))) {
     message += "; " + why->hint;
   }
   diagnostics_.error(place, message);
+}
+
+// In text from other programs a blank of another width is a plain blank, and
+// a format character (a zero-width space or joiner, a direction mark, a
+// byte-order mark in mid-text) is dropped: typed answers hold neither, so a
+// word that kept one could never be answered right.
+bool CharacterConverter::takeBlankOrInvisible(std::string& out, char32_t codePoint,
+                                              const TextPlace& place) {
+  const CharacterKind kind = characterKind(codePoint);
+  if (kind == CharacterKind::SpaceSeparator && codePoint != ' ') {
+    out += ' ';
+    note(place, describeCharacter(codePoint) + " stored as a plain blank");
+    return true;
+  }
+  if (kind == CharacterKind::Invisible) {
+    note(place, describeCharacter(codePoint) + " dropped: it does not show");
+    return true;
+  }
+  return false;
+}
+
+// With --substitute: the table's stand-in or the letter without its accent;
+// else, for a character code page 437 lacks, nothing at all for a combining
+// mark (q and U+0301 is q) or a symbol (emoji), which carry no letter.
+// Letters, digits and punctuation without a stand-in stay errors.
+bool CharacterConverter::substitute(std::string& out, char32_t codePoint, bool hasByte,
+                                    const TextPlace& place, TextRole role) {
+  if (const auto stored = substituteFor(codePoint); stored && isStorable(*stored, role, origin_)) {
+    out += *stored;
+    std::string shown;
+    appendCp437AsUtf8(shown, *stored);
+    note(place, describeCharacter(codePoint) + " stored as '" + shown + "'");
+    return true;
+  }
+  const CharacterKind kind = characterKind(codePoint);
+  if (hasByte || (kind != CharacterKind::Mark && kind != CharacterKind::Symbol)) return false;
+  note(place, describeCharacter(codePoint) + " dropped: code page 437 has no form of it");
+  return true;
+}
+
+void CharacterConverter::note(const TextPlace& place, const std::string& what) {
+  diagnostics_.change(place, what, what);
 }
 
 }  // namespace lexibox

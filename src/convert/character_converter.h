@@ -38,6 +38,7 @@ class CharacterConverter {
 
   // Reads the texts from here on as text of `origin` (foreign at first).
   void setOrigin(TextOrigin origin) { origin_ = origin; }
+  TextOrigin origin() const { return origin_; }
 
   // Appends the bytes for the characters of `field`'s well-formed UTF-8 text
   // from byte `begin` to byte `end`, normalised to NFC; `source` names the
@@ -50,6 +51,10 @@ class CharacterConverter {
   // only for a message.
   void appendCharacter(std::string& out, char32_t codePoint, const SplitField& field,
                        std::size_t offset, std::string_view source, TextRole role);
+  bool takeBlankOrInvisible(std::string& out, char32_t codePoint, const TextPlace& place);
+  bool substitute(std::string& out, char32_t codePoint, bool hasByte, const TextPlace& place,
+                  TextRole role);
+  void note(const TextPlace& place, const std::string& what);
 
   bool substitute_;
   ImportDiagnostics& diagnostics_;

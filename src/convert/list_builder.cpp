@@ -95,6 +95,7 @@ class ListBuilder {
   void readComment(const SplitField& comment);
   void chooseSeparator();
   void readRecords();
+  bool isEmptyRow(const Record& record) const;
   bool isColumnNames(const Record& record) const;
   std::size_t namedColumnCount() const;
   bool fieldCountFits(Record& record);
@@ -266,13 +267,24 @@ void ListBuilder::readRecords() {
       result_.diagnostics.error(at(record.problem->place), record.problem->what);
       continue;
     }
-    if (record.count == 1 && !record.fields[0].quoted && isBlank(record.fields[0].text)) continue;
+    if (isEmptyRow(record)) continue;
     // A first row of column names: asked to be skipped, or the header's names.
     const bool names = first && (options_.header || isColumnNames(record));
     first = false;
     if (!names) addPair(record);
   }
   if (splitter_.badByte()) reportBadByte(*splitter_.badByte());
+}
+
+// A blank line; in text from other programs also a row of separators only,
+// which a spreadsheet writes for an empty row. Own text keeps it: it is the
+// export of a pair whose word and definition are empty.
+bool ListBuilder::isEmptyRow(const Record& record) const {
+  if (record.count > 1 && converter_.origin() == TextOrigin::Own) return false;
+  for (std::size_t i = 0; i < record.count; ++i) {
+    if (record.fields[i].quoted || !isBlank(record.fields[i].text)) return false;
+  }
+  return true;
 }
 
 bool ListBuilder::isColumnNames(const Record& record) const {
@@ -355,6 +367,11 @@ void ListBuilder::addPair(Record& record) {
 void ListBuilder::convertField(std::string& bytes, const SplitField& field, TextRole role) {
   bytes.reserve(field.text.size());
   converter_.append(bytes, field, 0, field.text.size(), source_, role);
+  // Blanks outside quotes are padding, as the list file reader takes them.
+  if (converter_.origin() == TextOrigin::Foreign && !field.quoted) {
+    bytes.erase(0, std::min(bytes.find_first_not_of(' '), bytes.size()));
+    bytes.erase(bytes.find_last_not_of(' ') + 1);
+  }
   bytes.shrink_to_fit();
 }
 

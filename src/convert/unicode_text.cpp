@@ -49,6 +49,20 @@ bool isNonStarter(char32_t codePoint) {
          utf8proc_get_property(static_cast<utf8proc_int32_t>(codePoint))->combining_class != 0;
 }
 
+CharacterKind characterKind(char32_t codePoint) {
+  const utf8proc_category_t category = utf8proc_category(static_cast<utf8proc_int32_t>(codePoint));
+  if (category == UTF8PROC_CATEGORY_ZS) return CharacterKind::SpaceSeparator;
+  if (category == UTF8PROC_CATEGORY_CF) return CharacterKind::Invisible;
+  if (category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_MC ||
+      category == UTF8PROC_CATEGORY_ME) {
+    return CharacterKind::Mark;
+  }
+  if (category == UTF8PROC_CATEGORY_SO || category == UTF8PROC_CATEGORY_SK) {
+    return CharacterKind::Symbol;
+  }
+  return CharacterKind::Other;
+}
+
 std::optional<char32_t> withoutAccents(char32_t codePoint) {
   utf8proc_int32_t parts[4];
   int lastBoundClass = 0;

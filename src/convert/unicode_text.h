@@ -24,6 +24,18 @@ std::size_t columnAsRead(std::string_view line, std::size_t offset);
 // character before it.
 bool isNonStarter(char32_t codePoint);
 
+// What kind of character a code point is, as far as an import treats kinds
+// apart (from its Unicode general category).
+enum class CharacterKind {
+  SpaceSeparator,  // a blank of some width: U+00A0, U+202F, U+2009, ...
+  Invisible,       // a format character that does not show: U+200B, U+200E, U+FEFF, ...
+  Mark,            // a combining mark
+  Symbol,          // a symbol: emoji, signs, modifier symbols
+  Other,           // letters, digits, punctuation, controls
+};
+
+CharacterKind characterKind(char32_t codePoint);
+
 // The letter without its accents (Ā gives A), when taking them away leaves a
 // single character other than `codePoint` itself.
 std::optional<char32_t> withoutAccents(char32_t codePoint);

@@ -423,6 +423,49 @@ INSTANTIATE_TEST_SUITE_P(
                     "trailing_separators.csv",
                     {},
                     "\r\n\"un\",\"one\"\r\n\"deux\",\"two\"\r\n\"trois\",\"\"\r\n"},
+        FixtureCase{"blanks_around_csv_fields_dropped",
+                    "blanks_around_fields.csv",
+                    {},
+                    "\r\n\"le chat\",\"the cat\"\r\n\"parler\",\"to speak\"\r\n\"un\",\"one\"\r\n"},
+        FixtureCase{"no_break_and_thin_spaces_become_plain_blanks",
+                    "no_break_spaces.txt",
+                    {"--substitute"},
+                    "\r\n\"Qu'est-ce ?\",\"What is it?\"\r\n\"\xAE mot \xAF\",\"word\"\r\n"
+                    "\"1 000\",\"thousand\"\r\n\"Oui !\",\"Yes!\"\r\n",
+                    "in.txt:1:3: '\u2019' (U+2019) stored as '''\n"
+                    "in.txt:1:10: U+00A0 stored as a plain blank, 2 times, the first here\n"
+                    "in.txt:2:2: U+202F stored as a plain blank, 2 times, the first here\n"
+                    "in.txt:3:2: U+2009 stored as a plain blank\n"},
+        FixtureCase{"rows_of_separators_only_skipped",
+                    "tab_only_rows.tsv",
+                    {},
+                    "\r\n\"un\",\"one\"\r\n\"deux\",\"two\"\r\n"},
+        FixtureCase{"zero_width_and_direction_marks_dropped",
+                    "invisible_marks.txt",
+                    {},
+                    "\r\n\"ab\",\"c\"\r\n\"shalom\",\"peace\"\r\n\"mid\",\"file\"\r\n",
+                    "in.txt:1:2: U+200B dropped: it does not show\n"
+                    "in.txt:1:6: U+200D dropped: it does not show\n"
+                    "in.txt:2:1: U+200E dropped: it does not show\n"
+                    "in.txt:2:8: U+200F dropped: it does not show\n"
+                    "in.txt:3:1: U+FEFF dropped: it does not show\n"},
+        FixtureCase{
+            "marks_and_emoji_refused",
+            "marks_and_emoji.txt",
+            {},
+            "",
+            "in.txt:1:1: U+0301 has no code page 437 form; add --substitute to store the "
+            "nearest it has\n"
+            "in.txt:2:6: '\U0001F431' (U+1F431) has no code page 437 form; add --substitute "
+            "to store the nearest it has\n"
+            "lexibox: mots.vcb not written: 2 errors\n"},
+        FixtureCase{
+            "marks_and_emoji_dropped_with_substitute",
+            "marks_and_emoji.txt",
+            {"--substitute"},
+            "\r\n\"q\",\"q with an accent\"\r\n\"chat\",\"cat\"\r\n",
+            "in.txt:1:1: U+0301 dropped: code page 437 has no form of it\n"
+            "in.txt:2:6: '\U0001F431' (U+1F431) dropped: code page 437 has no form of it\n"},
         FixtureCase{"encoding_iconv_does_not_know",
                     "latin1.txt",
                     {"--encoding", "klingon"},
@@ -562,10 +605,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "in.txt:1:10: '\"' (U+0022) cannot be stored: a double quote ends a word or "
                     "definition in a list file; add --substitute to store it as '\n",
                     2},
-        RefusedCase{"substitute_leaves_what_it_cannot_help",
-                    "\xE2\x98\x83\tsnowman\n",
+        RefusedCase{"substitute_leaves_a_letter_it_cannot_help",
+                    "\xC5\x82\xC3\xB3\x64\xC5\xBA\tboat\n",
                     {"--substitute"},
-                    "in.txt:1:1: '\xE2\x98\x83' (U+2603) has no code page 437 form\n",
+                    "in.txt:1:1: '\xC5\x82' (U+0142) has no code page 437 form\n"
+                    "in.txt:1:4: '\xC5\xBA' (U+017A) stored as 'z'\n",
                     1},
         RefusedCase{"end_of_data_byte",
                     "a\xE2\x86\x92\tb\x1a\n",
@@ -652,7 +696,7 @@ INSTANTIATE_TEST_SUITE_P(
                     errorLines(1, 20,
                                ":1: '\xE2\x82\xAC' (U+20AC) has no code page 437 form; add "
                                "--substitute to store the nearest it has\n") +
-                        "lexibox: 5 more errors not shown\n",
+                        "lexibox: and 5 more errors\n",
                     25},
         RefusedCase{"more_than_500_pairs",
                     manyLines(501, "a\tb\n"),

@@ -65,7 +65,7 @@ void checkRoundTrips(const ListContents& list) {
   }
   const ImportResult again = importListText(listAsText(list), "export", {});
   if (!again.succeeded()) fail("the export of an imported list does not import");
-  if (!again.diagnostics.substitutions().empty()) fail("the export needed substitutes");
+  if (!again.diagnostics.changes().empty()) fail("the export needed substitutes");
   if (again.list.comment != list.comment || again.list.pairs != list.pairs) {
     fail("the export imports as another list");
   }

@@ -87,7 +87,7 @@ std::string withoutHeaders(const std::string& text) {
 void expectSameList(const ImportResult& result, const ListContents& list, int round) {
   ASSERT_TRUE(result.succeeded()) << "round " << round << ": "
                                   << result.diagnostics.shownErrors().front();
-  EXPECT_TRUE(result.diagnostics.substitutions().empty());
+  EXPECT_TRUE(result.diagnostics.changes().empty());
   EXPECT_EQ(result.list.comment, list.comment) << "round " << round;
   EXPECT_EQ(result.list.pairs, list.pairs) << "round " << round;
 }
@@ -259,7 +259,7 @@ TEST(ListTextImport, SubstitutesWhatItCanInEachRole) {
   ASSERT_EQ(result.list.pairs.size(), 1u);
   EXPECT_EQ(result.list.pairs[0].first, "A 'bient\x93t'");
   EXPECT_EQ(result.list.pairs[0].second, "OEuvre");
-  EXPECT_EQ(result.diagnostics.substitutions().size(), 6u);
+  EXPECT_EQ(result.diagnostics.changes().size(), 5u);  // the double quote twice, as one change
 }
 
 }  // namespace
