@@ -93,6 +93,8 @@ bool takeImportOption(ImportOptions& options, const std::vector<std::string>& ar
     options.columns = columns;
   } else if (argument == "--header") {
     options.header = true;
+  } else if (argument == "--split") {
+    options.split = true;
   } else if (argument == "--substitute") {
     options.substitute = true;
   } else if (argument == "--glyphs") {

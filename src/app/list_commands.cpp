@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "actions/list_file_lookup.h"
 #include "console/exit_status.h"
@@ -166,6 +167,45 @@ std::optional<std::string> listName(const std::string& name, std::string& error)
   return std::nullopt;
 }
 
+// One list that an import saves: all of it, or with --split one part.
+struct ListPart {
+  std::string name;  // code page 437, without the suffix
+  ListContents contents;
+};
+
+// The lists to save for `list`: itself under `name` when it fits one list,
+// else parts of MAX_WORDS pairs named NAME1, NAME2, ..., their comments
+// ending in the part's number, "Verbs (2/4)". Nothing, with `error` set, when
+// a part's name or comment would be too long: then no part is saved at all.
+std::vector<ListPart> listParts(const std::string& name, ListContents list, std::string& error) {
+  const std::size_t pairs = list.pairs.size();
+  const std::size_t perPart = static_cast<std::size_t>(MAX_WORDS);
+  if (pairs <= perPart) return {ListPart{name, std::move(list)}};
+  const std::size_t count = (pairs + perPart - 1) / perPart;
+  const std::string last = name + std::to_string(count);
+  if (last.size() > MAX_LIST_NAME_LENGTH) {
+    error = "leaves no room for the part numbers of --split: " + last + " is longer than " +
+            std::to_string(MAX_LIST_NAME_LENGTH) + " characters";
+    return {};
+  }
+  const std::string suffix = "(" + std::to_string(count) + "/" + std::to_string(count) + ")";
+  if (list.comment.size() + 1 + suffix.size() > MAX_TEXT_BYTES) {
+    error = "cannot be split: the comment leaves no room for the part numbers";
+    return {};
+  }
+  std::vector<ListPart> parts;
+  for (std::size_t part = 1; part <= count; ++part) {
+    ListContents contents;
+    const std::string number = "(" + std::to_string(part) + "/" + std::to_string(count) + ")";
+    contents.comment = list.comment.empty() ? number : list.comment + " " + number;
+    const std::size_t first = (part - 1) * perPart;
+    const std::size_t end = std::min(first + perPart, pairs);
+    for (std::size_t i = first; i < end; ++i) contents.pairs.push_back(std::move(list.pairs[i]));
+    parts.push_back({name + std::to_string(part), std::move(contents)});
+  }
+  return parts;
+}
+
 void reportDiagnostics(const ImportDiagnostics& diagnostics, const std::string& fileName,
                        std::ostream& err) {
   for (const std::string& line : diagnostics.messages()) err << line << '\n';
@@ -220,11 +260,19 @@ int importList(const std::string& input, const std::string& name, const ImportOp
   ImportResult& result = *read;
   reportDiagnostics(result.diagnostics, fileName, err);
   if (!result.succeeded()) return FAILURE_STATUS;
-  try {
-    saveList(fileName, *asVocabList(std::move(result.list)));
-  } catch (const FileError& failed) {
-    failure(err) << fileName << ": " << failed.what() << '\n';
+  std::vector<ListPart> parts = listParts(*cp437Name, std::move(result.list), error);
+  if (parts.empty()) {
+    failure(err) << "the list name '" << name << "' " << error << '\n';
     return FAILURE_STATUS;
+  }
+  for (ListPart& part : parts) {
+    const std::string partFile = newListFileName(part.name, userNameEncoding());
+    try {
+      saveList(partFile, *asVocabList(std::move(part.contents)));
+    } catch (const FileError& failed) {
+      failure(err) << partFile << ": " << failed.what() << '\n';
+      return FAILURE_STATUS;
+    }
   }
   return SUCCESS_STATUS;
 }

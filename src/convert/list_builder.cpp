@@ -114,10 +114,11 @@ class ListBuilder {
   std::string columnNames_;               // the "#columns:" header's value
   PairColumns columns_;                   // where the word and the definition stand
   CharacterConverter converter_;
-  bool asRead_;                // the text is the input's own bytes
-  bool commentRead_ = false;   // the input had a comment line
-  bool textEnded_ = false;     // a byte that is no UTF-8 ended the text
-  std::size_t pairLines_ = 0;  // pair lines read, those over the limit included
+  bool asRead_;                     // the text is the input's own bytes
+  bool commentRead_ = false;        // the input had a comment line
+  bool textEnded_ = false;          // a byte that is no UTF-8 ended the text
+  std::size_t pairLines_ = 0;       // pair lines read, those over the limit included
+  std::size_t firstOverLimit_ = 0;  // the line of the pair past the limit, 0: none
 };
 
 ImportResult ListBuilder::build() {
@@ -145,6 +146,14 @@ ImportResult ListBuilder::build() {
       readComment(comment);
       source_ = saved;
     }
+  }
+  if (firstOverLimit_ > 0 && !options_.split) {
+    const std::size_t parts = (pairLines_ + MAX_WORDS - 1) / MAX_WORDS;
+    result_.diagnostics.error({source_, firstOverLimit_, 0},
+                              std::to_string(pairLines_) + " pairs: a list holds at most " +
+                                  std::to_string(MAX_WORDS) + "; add --split to save them as " +
+                                  std::to_string(parts) + " lists, NAME1 to NAME" +
+                                  std::to_string(parts));
   }
   if (result_.succeeded() && result_.list.pairs.empty()) {
     result_.diagnostics.error({source_, 0, 0},
@@ -351,14 +360,8 @@ void ListBuilder::addPair(Record& record) {
   convertField(definition, definitionField, TextRole::Definition);
   checkLength(word, wordField.placeOf(0), "the word");
   checkLength(definition, definitionField.placeOf(0), "the definition");
-  if (++pairLines_ > static_cast<std::size_t>(MAX_WORDS)) {
-    if (pairLines_ == static_cast<std::size_t>(MAX_WORDS) + 1) {
-      result_.diagnostics.error({source_, record.line, 0},
-                                "more than " + std::to_string(MAX_WORDS) +
-                                    " pairs: a list holds at most " + std::to_string(MAX_WORDS));
-    }
-    return;
-  }
+  if (++pairLines_ == static_cast<std::size_t>(MAX_WORDS) + 1) firstOverLimit_ = record.line;
+  if (pairLines_ > static_cast<std::size_t>(MAX_WORDS) && !options_.split) return;
   result_.list.pairs.emplace_back(std::move(word), std::move(definition));
 }
 

@@ -698,11 +698,13 @@ INSTANTIATE_TEST_SUITE_P(
                                "--substitute to store the nearest it has\n") +
                         "lexibox: and 5 more errors\n",
                     25},
-        RefusedCase{"more_than_500_pairs",
-                    manyLines(501, "a\tb\n"),
-                    {},
-                    "in.txt:501: more than 500 pairs: a list holds at most 500\n",
-                    1},
+        RefusedCase{
+            "more_than_500_pairs",
+            manyLines(501, "a\tb\n"),
+            {},
+            "in.txt:501: 501 pairs: a list holds at most 500; add --split to save them as 2 "
+            "lists, NAME1 to NAME2\n",
+            1},
         RefusedCase{"text_over_the_limit",
                     "w\t" + std::string(32768, 'd') + "\n",
                     {},
@@ -710,6 +712,53 @@ INSTANTIATE_TEST_SUITE_P(
                     "32767 bytes in a text\n",
                     1}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// 1,234 rows, as a long vocabulary sheet has them: word N, definition N.
+std::string longSheet() {
+  std::string text = "# Verbs\n";
+  for (int i = 1; i <= 1234; ++i)
+    text += "w" + std::to_string(i) + "\td" + std::to_string(i) + "\n";
+  return text;
+}
+
+std::string listFileOfRows(const std::string& comment, int from, int to) {
+  std::string bytes = comment + "\r\n";
+  for (int i = from; i <= to; ++i) {
+    bytes += "\"w" + std::to_string(i) + "\",\"d" + std::to_string(i) + "\"\r\n";
+  }
+  return bytes;
+}
+
+TEST_F(CommandLineTest, SplitSavesPartsOfAtMost500PairsInOrder) {
+  write("in.txt", longSheet());
+  const PlainRunResult result = importMots({"--split"});
+  ASSERT_EQ(result.exitCode(), 0) << result.standardError;
+  EXPECT_EQ(result.standardError, "");
+  EXPECT_EQ(entries(), (std::set<std::string>{"in.txt", "mots1.vcb", "mots2.vcb", "mots3.vcb"}));
+  EXPECT_EQ(read("mots1.vcb"), listFileOfRows("Verbs (1/3)", 1, 500));
+  EXPECT_EQ(read("mots2.vcb"), listFileOfRows("Verbs (2/3)", 501, 1000));
+  EXPECT_EQ(read("mots3.vcb"), listFileOfRows("Verbs (3/3)", 1001, 1234));
+}
+
+TEST_F(CommandLineTest, SplitRefusesANameWithNoRoomForItsNumbersBeforeWriting) {
+  write("in.txt", longSheet());
+  const PlainRunResult result = lexibox({"import", "--split", "in.txt", "vocables"});
+  EXPECT_EQ(result.exitCode(), 1);
+  EXPECT_EQ(result.standardError,
+            "lexibox: the list name 'vocables' leaves no room for the part numbers of --split: "
+            "vocables3 is longer than 8 characters\n");
+  EXPECT_EQ(entries(), std::set<std::string>{"in.txt"});
+}
+
+TEST_F(CommandLineTest, WithoutSplitTheErrorCountsThePairsAndNamesTheOption) {
+  write("in.txt", longSheet());
+  const PlainRunResult result = importMots({});
+  EXPECT_EQ(result.exitCode(), 1);
+  EXPECT_EQ(result.standardError,
+            "in.txt:502: 1234 pairs: a list holds at most 500; add --split to save them as 3 "
+            "lists, NAME1 to NAME3\nlexibox: mots.vcb not written: 1 error\n");
+  EXPECT_EQ(entries(), std::set<std::string>{"in.txt"});
+}
 
 TEST_F(CommandLineTest, TextOfTheLongestLengthIsTaken) {
   const std::string longest(32767, 'd');
