@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lexibox {
+
+// The text a flashcard program's HTML field shows, as one line: tags
+// dropped, every character reference decoded, and each run of white space
+// (blanks, tabs, line breaks), `<br>` and the bounds of `<div>`, `<p>` and
+// `<li>` one blank between the texts around it, never at either end and
+// never doubled. A no-break space (`&nbsp;`) is text and stays. What scripts
+// and style sheets hold is not shown and is dropped. UTF-8 in and out.
+std::string htmlToText(std::string_view html);
+
+}  // namespace lexibox
