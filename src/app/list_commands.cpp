@@ -26,6 +26,7 @@
 #include "lists/list_writer.h"
 #include "lists/save_target.h"
 #include "lists/vocab_list.h"
+#include "posix/retry.h"
 
 namespace lexibox {
 namespace {
@@ -97,7 +98,7 @@ class InputByteSource final : public ByteSource {
  public:
   explicit InputByteSource(const std::string& input) {
     if (input == STANDARD_STREAM) return;
-    fd_ = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = retryOnInterrupt([&] { return ::open(input.c_str(), O_RDONLY | O_CLOEXEC); });
     if (fd_ < 0) throw FileError(std::strerror(errno));
     owned_ = true;
   }

@@ -10,13 +10,15 @@
 #include <cstring>
 
 #include "lists/file_error.h"
+#include "posix/retry.h"
 
 namespace lexibox {
 
 // Without O_NONBLOCK a FIFO named like a list file would block the open
 // forever; a regular file ignores the flag.
 FileByteSource::FileByteSource(const std::string& fileName)
-    : fd_(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+    : fd_(retryOnInterrupt(
+          [&] { return ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); })) {
   if (fd_ < 0) throw systemFileError("cannot open the list file", errno);
   struct stat status {};
   if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {

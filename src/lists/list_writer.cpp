@@ -13,6 +13,7 @@
 #include "lists/save_target.h"
 #include "lists/temporary_file.h"
 #include "posix/ending_signals.h"
+#include "posix/retry.h"
 #include "posix/unique_fd.h"
 #include "posix/write_all.h"
 #include "text/control_bytes.h"
@@ -59,15 +60,18 @@ mode_t finalMode(const SaveTarget& target) {
 // Makes the rename itself durable. The new file is already in place and
 // visible by then, so a failure here is no failure of the save.
 void syncDirectory(const SaveTarget& target) {
-  const UniqueFd fd(::openat(target.directory(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.valid()) ::fsync(fd.get());
+  const UniqueFd fd(retryOnInterrupt(
+      [&] { return ::openat(target.directory(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+  if (fd.valid()) retryOnInterrupt([&] { return ::fsync(fd.get()); });
 }
 
 // A file that could not be opened for writing is not replaced either, though
 // the directory would allow the rename.
 void checkWritable(const SaveTarget& target) {
-  if (target.existing() &&
-      ::faccessat(target.directory(), target.name().c_str(), W_OK, AT_EACCESS) != 0)
+  if (target.existing() && retryOnInterrupt([&] {
+                             return ::faccessat(target.directory(), target.name().c_str(), W_OK,
+                                                AT_EACCESS);
+                           }) != 0)
     throw systemFileError("may not be written", errno);
 }
 
@@ -76,8 +80,9 @@ void checkWritable(const SaveTarget& target) {
 int writeTemporary(TemporaryFile& temporary, mode_t mode, std::string_view bytes) {
   int error = 0;
   errno = EIO;  // what a write that takes nothing and says nothing reports
-  if (::fchmod(temporary.fd(), mode) != 0 || !writeAll(temporary.fd(), bytes) ||
-      ::fsync(temporary.fd()) != 0)
+  if (retryOnInterrupt([&] { return ::fchmod(temporary.fd(), mode); }) != 0 ||
+      !writeAll(temporary.fd(), bytes) ||
+      retryOnInterrupt([&] { return ::fsync(temporary.fd()); }) != 0)
     error = errno;
   const int closed = temporary.close();
   return error != 0 ? error : closed;

@@ -11,6 +11,7 @@
 
 #include "lists/file_error.h"
 #include "lists/temporary_file.h"
+#include "posix/retry.h"
 #include "posix/write_all.h"
 
 namespace lexibox {
@@ -29,8 +30,10 @@ bool sameFile(const struct stat& one, const struct stat& other) {
 // would be left over, since renaming a file onto itself does nothing.
 bool alreadyKept(const SaveTarget& target, const struct stat& old) {
   struct stat kept {};
-  return ::fstatat(target.directory(), previousVersionName(target).c_str(), &kept,
-                   AT_SYMLINK_NOFOLLOW) == 0 &&
+  return retryOnInterrupt([&] {
+           return ::fstatat(target.directory(), previousVersionName(target).c_str(), &kept,
+                            AT_SYMLINK_NOFOLLOW);
+         }) == 0 &&
          sameFile(kept, old);
 }
 
@@ -39,8 +42,10 @@ bool alreadyKept(const SaveTarget& target, const struct stat& old) {
 std::string linkAside(const SaveTarget& target) {
   for (int attempt = 0; attempt < LINK_NAME_TRIES; ++attempt) {
     std::string linkName = temporaryName(target);
-    if (::linkat(target.directory(), target.name().c_str(), target.directory(), linkName.c_str(),
-                 0) == 0)
+    if (retryOnInterrupt([&] {
+          return ::linkat(target.directory(), target.name().c_str(), target.directory(),
+                          linkName.c_str(), 0);
+        }) == 0)
       return linkName;
     if (errno != EEXIST) return "";
   }
@@ -62,7 +67,8 @@ bool copyBytes(int from, int to) {
 void copyAside(const SaveTarget& target, int source, mode_t mode) {
   TemporaryFile copy(target);
   int error = 0;
-  if (::fchmod(copy.fd(), mode) != 0 || !copyBytes(source, copy.fd()) || ::fsync(copy.fd()) != 0)
+  if (retryOnInterrupt([&] { return ::fchmod(copy.fd(), mode); }) != 0 ||
+      !copyBytes(source, copy.fd()) || retryOnInterrupt([&] { return ::fsync(copy.fd()); }) != 0)
     error = errno;
   const int closed = copy.close();
   if (error == 0) error = closed;
@@ -77,8 +83,10 @@ void copyAside(const SaveTarget& target, int source, mode_t mode) {
 // file is old, and the copy reads the file that was examined.
 void keepPreviousVersion(const SaveTarget& target, KeepBy method) {
   if (!target.existing()) return;
-  const UniqueFd old(::openat(target.directory(), target.name().c_str(),
-                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const UniqueFd old(retryOnInterrupt([&] {
+    return ::openat(target.directory(), target.name().c_str(),
+                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  }));
   struct stat status {};
   if (!old.valid() || ::fstat(old.get(), &status) != 0)
     throw systemFileError("cannot read the list file to keep it", errno);
@@ -88,11 +96,13 @@ void keepPreviousVersion(const SaveTarget& target, KeepBy method) {
   const std::string linkName =
       method == KeepBy::HARD_LINK_OR_COPY ? linkAside(target) : std::string();
   if (linkName.empty()) return copyAside(target, old.get(), status.st_mode & 07777);
-  const bool renamed = ::renameat(target.directory(), linkName.c_str(), target.directory(),
-                                  previousVersionName(target).c_str()) == 0;
+  const bool renamed = retryOnInterrupt([&] {
+                         return ::renameat(target.directory(), linkName.c_str(), target.directory(),
+                                           previousVersionName(target).c_str());
+                       }) == 0;
   const int error = errno;
   // Gone after a rename, unless NAME~ became the same file meanwhile.
-  ::unlinkat(target.directory(), linkName.c_str(), 0);
+  retryOnInterrupt([&] { return ::unlinkat(target.directory(), linkName.c_str(), 0); });
   if (!renamed) throw systemFileError(CANNOT_KEEP, error);
 }
 

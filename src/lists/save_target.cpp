@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "lists/file_error.h"
+#include "posix/retry.h"
 
 namespace lexibox {
 namespace {
@@ -27,7 +28,8 @@ SplitPath splitPath(const std::string& path) {
 }
 
 UniqueFd openDirectory(int from, const std::string& directory) {
-  UniqueFd fd(::openat(from, directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd fd(retryOnInterrupt(
+      [&] { return ::openat(from, directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
   if (!fd.valid()) throw systemFileError("cannot reach the file's directory", errno);
   return fd;
 }
@@ -48,7 +50,8 @@ void checkLinkMayBeFollowed(int directory, const struct stat& link) {
 std::string readLink(int directory, const std::string& name) {
   std::string target(256, '\0');
   for (;;) {
-    const ssize_t length = ::readlinkat(directory, name.c_str(), target.data(), target.size());
+    const ssize_t length = retryOnInterrupt(
+        [&] { return ::readlinkat(directory, name.c_str(), target.data(), target.size()); });
     if (length < 0) throw systemFileError("cannot read the link", errno);
     if (static_cast<std::size_t>(length) < target.size()) {
       target.resize(static_cast<std::size_t>(length));
@@ -74,7 +77,9 @@ SaveTarget SaveTarget::resolve(const std::string& path) {
   for (int hop = 0; hop <= MAX_LINK_HOPS; ++hop) {
     if (namesADirectory(at.name)) throw FileError(std::strerror(EISDIR));
     struct stat status {};
-    if (::fstatat(directory.get(), at.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (retryOnInterrupt([&] {
+          return ::fstatat(directory.get(), at.name.c_str(), &status, AT_SYMLINK_NOFOLLOW);
+        }) != 0) {
       // A dangling link would have its target created somewhere the user may
       // not expect.
       if (errno == ENOENT && hop > 0) throw FileError("the link leads to no file");

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "lists/file_error.h"
+#include "posix/retry.h"
 
 namespace lexibox {
 namespace {
@@ -48,13 +49,15 @@ bool lockedByAnyone(int fd) {
   struct flock probe {};
   probe.l_type = F_WRLCK;
   probe.l_whence = SEEK_SET;
-  if (::fcntl(fd, F_OFD_GETLK, &probe) != 0) return true;  // cannot tell: keep it
+  if (retryOnInterrupt([&] { return ::fcntl(fd, F_OFD_GETLK, &probe); }) != 0)
+    return true;  // cannot tell: keep it
   return probe.l_type != F_UNLCK;
 }
 
 bool isStale(int directory, const char* name) {
-  const UniqueFd fd(
-      ::openat(directory, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const UniqueFd fd(retryOnInterrupt([&] {
+    return ::openat(directory, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  }));
   if (!fd.valid()) return false;
   struct stat status {};
   if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
@@ -67,7 +70,7 @@ bool lockWholeFile(int fd, bool exclusive) {
   struct flock lock {};
   lock.l_type = exclusive ? F_WRLCK : F_RDLCK;
   lock.l_whence = SEEK_SET;
-  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+  return retryOnInterrupt([&] { return ::fcntl(fd, F_OFD_SETLK, &lock); }) == 0;
 }
 
 std::string temporaryName(const SaveTarget& target) {
@@ -83,22 +86,25 @@ std::string temporaryName(const SaveTarget& target) {
 // saves from taking it for stale. A file system without such locks gets the
 // file all the same, and the age alone protects it there.
 TemporaryFile::TemporaryFile(const SaveTarget& target)
-    : directory_(::fcntl(target.directory(), F_DUPFD_CLOEXEC, 0)) {
+    : directory_(
+          retryOnInterrupt([&] { return ::fcntl(target.directory(), F_DUPFD_CLOEXEC, 0); })) {
   if (!directory_.valid()) throw systemFileError("cannot create a temporary file", errno);
   for (int attempt = 0; attempt < NAME_TRIES && !fd_.valid(); ++attempt) {
     name_ = temporaryName(target);
-    fd_ = UniqueFd(::openat(directory_.get(), name_.c_str(),
-                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    fd_ = UniqueFd(retryOnInterrupt([&] {
+      return ::openat(directory_.get(), name_.c_str(),
+                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    }));
     if (!fd_.valid() && errno != EEXIST) break;
   }
   if (!fd_.valid()) throw systemFileError("cannot create a temporary file", errno);
-  lock_ = UniqueFd(::fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0));
+  lock_ = UniqueFd(retryOnInterrupt([&] { return ::fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0); }));
   if (lock_.valid()) lockWholeFile(lock_.get(), true);
 }
 
 TemporaryFile::~TemporaryFile() {
   fd_.reset();
-  if (!moved_) ::unlinkat(directory_.get(), name_.c_str(), 0);
+  if (!moved_) retryOnInterrupt([&] { return ::unlinkat(directory_.get(), name_.c_str(), 0); });
   lock_.reset();
 }
 
@@ -109,12 +115,15 @@ int TemporaryFile::close() {
 }
 
 int TemporaryFile::moveTo(const std::string& name) {
-  moved_ = ::renameat(directory_.get(), name_.c_str(), directory_.get(), name.c_str()) == 0;
+  moved_ = retryOnInterrupt([&] {
+             return ::renameat(directory_.get(), name_.c_str(), directory_.get(), name.c_str());
+           }) == 0;
   return moved_ ? 0 : errno;
 }
 
 void removeStaleTemporaries(const SaveTarget& target) {
-  const int listing = ::openat(target.directory(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int listing = retryOnInterrupt(
+      [&] { return ::openat(target.directory(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (listing < 0) return;
   DIR* entries = ::fdopendir(listing);
   if (entries == nullptr) {
@@ -124,7 +133,7 @@ void removeStaleTemporaries(const SaveTarget& target) {
   const std::string prefix = temporaryPrefix(target.name());
   while (const dirent* entry = ::readdir(entries)) {
     if (isTemporaryName(entry->d_name, prefix) && isStale(target.directory(), entry->d_name))
-      ::unlinkat(target.directory(), entry->d_name, 0);
+      retryOnInterrupt([&] { return ::unlinkat(target.directory(), entry->d_name, 0); });
   }
   ::closedir(entries);
 }
