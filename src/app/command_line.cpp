@@ -180,6 +180,7 @@ std::vector<std::string> takeProgramOptions(const std::vector<std::string>& argu
   std::vector<std::string> words{"lexibox"};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   const int argc = static_cast<int>(words.size());

@@ -196,7 +196,6 @@ KeyOutcome LineEditor::perform(Action action) {
     case Action::Silent:
       return KeyOutcome::Nothing;
     case Action::Beep:
-      return KeyOutcome::Beep;
     // The actions that need the key or move the cursor are handled by
     // perform(Action, Key) and never come here.
     case Action::Type:

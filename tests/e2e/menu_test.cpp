@@ -22,8 +22,8 @@ const std::string QUIZ_REFUSAL = "You need to create or open a file first.";
 // Starts the program and waits for its first menu.
 class MenuTest : public testing::Test {
  protected:
-  void start(SessionOptions options = {}) {
-    session_ = std::make_unique<PtySession>(std::move(options));
+  void start(const SessionOptions& options = {}) {
+    session_ = std::make_unique<PtySession>(options);
     ASSERT_TRUE(waitForMenu(*session_));
   }
 

@@ -17,8 +17,8 @@ class PromptTest : public testing::Test {
  protected:
   void SetUp() override { startWith(SessionOptions{}); }
 
-  void startWith(SessionOptions options) {
-    session_ = std::make_unique<PtySession>(std::move(options));
+  void startWith(const SessionOptions& options) {
+    session_ = std::make_unique<PtySession>(options);
     ASSERT_TRUE(waitForMenu(*session_));
   }
 

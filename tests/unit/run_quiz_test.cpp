@@ -205,7 +205,7 @@ struct WrongAnswers {
   std::vector<std::string> typed;
   friend void PrintTo(const WrongAnswers& answers, std::ostream* out) {
     *out << answers.typed.size() << " wrong:";
-    for (const std::string& typed : answers.typed) *out << " \"" << typed << '"';
+    for (const std::string& answer : answers.typed) *out << " \"" << answer << '"';
   }
 };
 

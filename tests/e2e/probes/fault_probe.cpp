@@ -34,7 +34,7 @@ volatile bool deeper = true;
 
 // The undefined-behaviour sanitizer would report the faults and end the
 // program before they happen; the test is about the faults themselves.
-[[gnu::no_sanitize_undefined]] void commit(const std::string& fault) {
+__attribute__((no_sanitize("undefined"))) void commit(const std::string& fault) {
   if (fault == "segv") *nowhere = 1;
   if (fault == "stack") overflow(nullptr);
   if (fault == "fpe") zero = seven / zero;

@@ -50,8 +50,10 @@ std::vector<std::string> childEnvironment(const SessionOptions& options) {
                                                             {"LANG", options.lang}};
   settings.insert(settings.end(), options.environment.begin(), options.environment.end());
   for (const auto& [name, value] : settings) {
-    std::erase_if(entries, [&](const std::string& entry) { return entry.starts_with(name + "="); });
-    entries.push_back(name + "=" + value);
+    const std::string prefix = name + "=";
+    std::erase_if(entries,
+                  [&prefix](const std::string& entry) { return entry.starts_with(prefix); });
+    entries.push_back(prefix + value);
   }
   return entries;
 }
@@ -102,14 +104,14 @@ std::string describeStatus(const std::optional<int>& status) {
 std::string programUnderTest() {
   const char* chosen = std::getenv("LEXIBOX_BINARY");
   if (chosen == nullptr || *chosen == '\0') return LEXIBOX_BUILT_BINARY;
-  const std::string program = chosen;
+  std::string program = chosen;
   // A bare name is looked up in PATH, as the shell would; a path is made
   // absolute, since the program starts in a directory of its own.
   if (program.find('/') == std::string::npos) return program;
   return std::filesystem::absolute(program).string();
 }
 
-PtySession::PtySession(SessionOptions options) {
+PtySession::PtySession(const SessionOptions& options) {
   start(options);
 }
 

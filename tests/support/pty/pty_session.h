@@ -55,7 +55,7 @@ class PtySession {
   // that succeeds returns as soon as its condition holds.
   static constexpr std::chrono::milliseconds DEFAULT_TIMEOUT{20000};
 
-  explicit PtySession(SessionOptions options = {});
+  explicit PtySession(const SessionOptions& options = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
