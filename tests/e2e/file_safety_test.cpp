@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,8 +19,10 @@
 #include <vector>
 
 #include "support/pty/file_bytes.h"
+#include "support/pty/menu_screen.h"
 #include "support/pty/plain_run.h"
 #include "support/pty/pty_session.h"
+#include "support/pty/terminal_modes.h"
 #include "support/small_file_system.h"
 
 namespace lexibox::e2e {
@@ -210,6 +213,42 @@ TEST_F(FileSafetyTest, LinkPlantedInASharedDirectoryIsNotFollowed) {
   EXPECT_EQ(entries(home),
             (std::set<std::string>{"important.txt", "list.txt", "mine.vcb", "mine.vcb~"}));
   EXPECT_EQ(entries(shared), (std::set<std::string>{"a.vcb", "own.vcb"}));
+}
+
+// --- a file size limit is a failed write, not the end ---
+
+// An import whose list is larger than `ulimit -f` allows fails with the
+// system's reason and leaves the old list and nothing else.
+TEST_F(FileSafetyTest, ImportOverTheFileSizeLimitIsReportedAndLeavesNothing) {
+  std::string text;
+  for (int pair = 0; pair < 400; ++pair)
+    text += "mot" + std::to_string(pair) + "\t" + std::string(60, 'w') + "\n";
+  write("big.txt", text);
+  write("a.vcb", AUTRE);
+  const PlainRunResult result = shell("ulimit -f 16 && exec \"$0\" import big.txt a");
+  expectOneLineEndingWith(result, "a.vcb: cannot be written: File too large");
+  EXPECT_EQ(read("a.vcb"), AUTRE);
+  EXPECT_EQ(entries(), (std::set<std::string>{"a.vcb", "big.txt"}));
+}
+
+// The interactive save under `ulimit -f 0` shows the file error, and the
+// program goes on and gives the terminal back at its end.
+TEST_F(FileSafetyTest, InteractiveSaveOverTheFileSizeLimitIsAFileError) {
+  write("old.vcb", AUTRE);
+  SessionOptions options;
+  options.directory = directory_;
+  options.command = {"/bin/sh", "-c", "ulimit -f 0 && exec \"$0\"", programUnderTest()};
+  PtySession session(options);
+  ASSERT_TRUE(createListFromMenu(session, "old"));
+  ASSERT_TRUE(reportsFileErrorAndReturns(session));
+  EXPECT_EQ(read("old.vcb"), AUTRE);
+  EXPECT_EQ(entries(), std::set<std::string>{"old.vcb"});
+  session.type("e\r");
+  ASSERT_TRUE(session.waitForExit());
+  EXPECT_TRUE(WIFEXITED(*session.waitStatus()) && WEXITSTATUS(*session.waitStatus()) == 0)
+      << session.describe();
+  EXPECT_TRUE(sameModes(session.modesAtStart(), session.currentModes()));
+  EXPECT_FALSE(session.terminal().altScreenActive());
 }
 
 }  // namespace
