@@ -261,6 +261,42 @@ void BM_ImportConversion(benchmark::State& state) {
   });
 }
 
+// `times` copies of `piece`.
+std::string repeated(std::string_view piece, std::size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// Text at the bound on combining marks: `state.range(0)` characters, each a
+// letter and 30 marks of two classes in turn (above, below), so that
+// normalising must reorder every run; 100 such characters to a definition.
+void BM_ImportMarksAtTheCap(benchmark::State& state) {
+  BenchDirectory directory;
+  const std::string character = "a" + repeated("\xCC\x81\xCC\x96", 15);
+  const auto characters = static_cast<std::size_t>(state.range(0));
+  std::string text;
+  for (std::size_t done = 0; done < characters; done += 100) {
+    text += "w\t" + repeated(character, std::min<std::size_t>(100, characters - done)) + "\n";
+  }
+  std::ofstream("marks.txt", std::ios::binary) << text;
+  measure(state, "marks.txt", [&] {
+    benchmark::DoNotOptimize(importListText(text, "marks.txt", {}).diagnostics.errorCount());
+  });
+}
+
+// One letter and 100,000 marks in a row, of two classes in turn: refused at
+// its 31st mark instead of being reordered whole.
+void BM_ImportLongMarkRun(benchmark::State& state) {
+  BenchDirectory directory;
+  const std::string text = "w\ta" + repeated("\xCC\x81\xCC\x96", 50'000) + "\n";
+  std::ofstream("run.txt", std::ios::binary) << text;
+  measure(state, "run.txt", [&] {
+    benchmark::DoNotOptimize(importListText(text, "run.txt", {}).diagnostics.errorCount());
+  });
+}
+
 // Argument 0: 500 typical pairs; 1: 500 pairs of the longest texts.
 BENCHMARK(BM_SaveList)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadList)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -271,6 +307,12 @@ BENCHMARK(BM_ExportList)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kM
 BENCHMARK(BM_ImportList)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainReadText)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ImportConversion)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ImportMarksAtTheCap)
+    ->ArgName("characters")
+    ->Arg(2'000)
+    ->Arg(20'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLongMarkRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lexibox

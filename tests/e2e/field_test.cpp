@@ -35,5 +35,41 @@ TEST(FieldTest, FieldEditingCasesAgreeInTheTerminal) {
   }
 }
 
+// A byte that is no character of UTF-8, which the program drives the
+// terminal as: under any locale it rings, as it does at a prompt, and is
+// not added to the field.
+struct StrayByteCase {
+  const char* name;
+  std::string lang;
+  std::string byte;
+};
+
+TEST(FieldTest, AByteThatIsNoCharacterRingsAndIsNotTyped) {
+  for (const StrayByteCase& check : {StrayByteCase{"0xFF under C.UTF-8", "C.UTF-8", "\xff"},
+                                     StrayByteCase{"Latin-1 e acute under C", "C", "\xe9"}}) {
+    SCOPED_TRACE(check.name);
+    SessionOptions options;
+    options.lang = check.lang;
+    PtySession session(options);
+    ASSERT_TRUE(waitForMenu(session));
+    session.typeKeys("c<Enter>");
+    ASSERT_TRUE(session.waitUntil("the first word's field", [&] {
+      return session.rowText(WORD_ROW).rfind("Word:", 0) == 0;
+    }));
+    session.typeKeys("a");
+    ASSERT_TRUE(session.waitForRow(WORD_ROW, "Word: a"));
+    const int bellsBefore = session.terminal().bellCount();
+    session.type(check.byte);
+    EXPECT_TRUE(session.waitUntil("the bell",
+                                  [&] { return session.terminal().bellCount() > bellsBefore; }));
+    session.typeKeys("b<Enter>");
+    EXPECT_TRUE(session.waitUntil("the definition's field", [&] {
+      return session.rowText(WORD_ROW + 1).rfind("Definition:", 0) == 0;
+    }));
+    EXPECT_EQ(session.rowText(WORD_ROW), "Word: ab");
+    EXPECT_EQ(session.terminal().bellCount() - bellsBefore, 1);
+  }
+}
+
 }  // namespace
 }  // namespace lexibox::e2e
