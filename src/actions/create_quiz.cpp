@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <string>
 
+#include "actions/file_error_report.h"
 #include "actions/program_state.h"
 #include "console/console.h"
 #include "console/field_editor.h"
 #include "console/prompt_line.h"
+#include "lists/file_error.h"
 #include "lists/list_file.h"
 #include "lists/list_file_name.h"
 #include "lists/storable_text.h"
@@ -59,15 +61,22 @@ void typeEntries(Console& console, VocabList& list) {
   list.wordCount -= 2;
 }
 
-// Asks for the list name until it is short enough; it goes straight into
-// `quizName`, and `fileName` becomes the file to save to. False when the user
-// gave no name.
+// A name the save could never take is asked again at once, like one that is
+// too long: a "/" would name a file in another directory, which the save
+// refuses, so the typed list could not be saved under that name.
+bool mustAskAgain(std::string_view name) {
+  return name.size() > MAX_LIST_NAME_LENGTH || name.find('/') != std::string_view::npos;
+}
+
+// Asks for the list name until it is one the save can take; it goes straight
+// into `quizName`, and `fileName` becomes the file to save to. False when the
+// user gave no name.
 bool askListName(Console& console, ProgramState& state, std::string& fileName) {
   do {
     state.quizName =
         promptLine(console, "Filename to save under (" + std::to_string(MAX_LIST_NAME_LENGTH) +
                                 " characters max.): ");
-  } while (state.quizName.size() > MAX_LIST_NAME_LENGTH);
+  } while (mustAskAgain(state.quizName));
   if (state.quizName.empty()) {
     state.quizName = NO_QUIZ_LABEL;
     return false;
@@ -75,6 +84,17 @@ bool askListName(Console& console, ProgramState& state, std::string& fileName) {
   fileName = newListFileName(state.quizName, userNameEncoding());
   state.quizName = listFileName(state.quizName);
   return true;
+}
+
+// Saves the list; a save that fails is reported and gives false.
+bool saveOrReport(Console& console, const std::string& fileName, const VocabList& list) {
+  try {
+    saveList(fileName, list);
+    return true;
+  } catch (const FileError&) {
+    writeFileErrorReport(console);
+    return false;
+  }
 }
 
 }  // namespace
@@ -89,7 +109,12 @@ void createQuiz(Console& console, ProgramState& state, VocabList& list) {
   if (!askListName(console, state, fileName)) return;
   list.comment = promptLine(console, "Type in a comment to attach: ", unstorable::IN_LINE);
   state.errorPathArmed = true;
-  saveList(fileName, list);
+  // A list typed by hand is never lost to a failed save (a full disk, a
+  // directory that refuses it): the name is asked again, under the report,
+  // until a save works or the user gives up with an empty name.
+  while (!saveOrReport(console, fileName, list)) {
+    if (!askListName(console, state, fileName)) return;
+  }
   state.quizReady = 1;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "actions/create_quiz.h"
+#include "actions/file_error_report.h"
 #include "actions/open_quiz.h"
 #include "actions/program_state.h"
 #include "actions/run_quiz.h"
@@ -62,8 +63,7 @@ bool runMenuCycle(Console& console, Clock& clock, Session& session) {
 
 // The one recovery path: report, pause, and let the next cycle redraw the menu.
 void reportFileError(Console& console, ProgramState& state) {
-  console.writeText("", true);
-  console.writeText("Error accessing file", true);
+  writeFileErrorReport(console);
   console.pause(2);
   state.quizName = NO_QUIZ_LABEL;
 }

@@ -4,16 +4,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "actions/program_state.h"
-#include "lists/file_error.h"
 #include "lists/list_file.h"
 #include "lists/storable_text.h"
 #include "lists/vocab_list.h"
 #include "support/console_fixture.h"
 #include "support/scratch_directory.h"
+#include "support/without_root.h"
 
 namespace lexibox {
 namespace {
@@ -260,20 +261,87 @@ TEST_F(CreateQuizTest, FullListEndsTheTypingAfterEntry500) {
   EXPECT_TRUE(rowsStartingWith("Vocab word 501").empty());
 }
 
-TEST_F(CreateQuizTest, FailingSaveRaisesFileErrorAndLeavesTheQuizNotReady) {
+TEST_F(CreateQuizTest, NameWithASlashIsAskedAgain) {
+  // The save takes no name of another directory; asking again keeps the list.
+  std::filesystem::create_directory("a");
+  entry("a", "b");
+  answer("");
+  answer("a/b");
+  answer("ab");
+  answer("kept");
+  run();
+
+  EXPECT_EQ(rowsStartingWith(NAME_PROMPT), (std::vector<int>{12, 13}));
+  EXPECT_EQ(row(12), NAME_PROMPT + "a/b");
+  EXPECT_TRUE(rowsStartingWith("Error accessing file").empty()) << "asked before any save";
+  EXPECT_EQ(state.quizName, "ab.vcb");
+  EXPECT_EQ(state.quizReady, 1);
+  EXPECT_TRUE(std::filesystem::is_empty("a"));
+  expectReadsBack("ab.vcb");
+}
+
+TEST_F(CreateQuizTest, FailedSaveIsReportedAndTheNameAskedAgain) {
   ASSERT_EQ(::mkdir("busy.vcb", 0755), 0);  // a name the save cannot take
+  entry("a", "b");
+  entry("c", "d");
+  answer("");
+  answer("busy");
+  answer("kept");
+  answer("fine");
+  run();
+
+  // The report stands below the comment, the name prompt below it; the
+  // comment is not asked again.
+  EXPECT_EQ(rowsStartingWith(NAME_PROMPT), (std::vector<int>{16, 20}));
+  EXPECT_EQ(rowsStartingWith(COMMENT_PROMPT), std::vector<int>{17});
+  EXPECT_EQ(row(18), "");
+  EXPECT_EQ(row(19), "Error accessing file");
+  EXPECT_EQ(state.quizName, "fine.vcb");
+  EXPECT_EQ(state.quizReady, 1);
+  EXPECT_TRUE(state.errorPathArmed);
+  expectReadsBack("fine.vcb");
+}
+
+TEST_F(CreateQuizTest, EmptyNameAfterAFailedSaveGivesUpAndKeepsTheList) {
+  ASSERT_EQ(::mkdir("busy.vcb", 0755), 0);
   entry("a", "b");
   answer("");
   answer("busy");
   answer("kept");
-  EXPECT_THROW(createQuiz(console, state, list), FileError);
+  answer("");
+  run();
 
+  EXPECT_EQ(state.quizName, NO_QUIZ_LABEL);
   EXPECT_EQ(state.quizReady, 0);
   EXPECT_TRUE(state.errorPathArmed);
   EXPECT_EQ(list.wordCount, 1);
   EXPECT_EQ(list.words[1], "a");
   EXPECT_EQ(list.comment, "kept");
   EXPECT_EQ(ScratchDirectory::entries(), std::vector<std::string>{"busy.vcb"});
+}
+
+TEST_F(CreateQuizTest, SaveIntoAReadOnlyDirectoryThenASecondNameThatWorks) {
+  if (testing::rerunWithoutRoot()) return;
+  // "locked" leads into a directory where no file may be created.
+  std::filesystem::create_directory("readonly");
+  ScratchDirectory::writeFile("readonly/locked.vcb", "old\r\n\"x\",\"y\"\r\n");
+  std::filesystem::create_symlink("readonly/locked.vcb", "locked.vcb");
+  ASSERT_EQ(::chmod("readonly", 0555), 0);
+  entry("aller", "to go");
+  entry("venir", "to come");
+  entry("partir", "to leave");
+  answer("");
+  answer("locked");
+  answer("verbs");
+  answer("second");
+  run();
+
+  EXPECT_EQ(rowsStartingWith("Error accessing file").size(), 1u);
+  EXPECT_EQ(state.quizName, "second.vcb");
+  EXPECT_EQ(state.quizReady, 1);
+  EXPECT_EQ(ScratchDirectory::readFile("readonly/locked.vcb"), "old\r\n\"x\",\"y\"\r\n");
+  ASSERT_EQ(list.wordCount, 3);
+  expectReadsBack("second.vcb");
 }
 
 }  // namespace
