@@ -86,7 +86,7 @@ TEST(SaveFaultTest, FullFileSystemKeepsTheOldListAndLeavesNoTemporaryFile) {
 
   PtySession session(inDirectory(scratch.path()));
   ASSERT_TRUE(createListFromMenu(session, "old"));
-  ASSERT_TRUE(reportsFileErrorAndReturns(session));
+  ASSERT_TRUE(saveFailsAndIsGivenUp(session));
   EXPECT_EQ(readBytes(scratch.path() / "old.vcb"), OLD_LIST);
   EXPECT_EQ(entriesOf(scratch.path()), (std::set<std::string>{"filler", "old.vcb"}));
 }
@@ -96,7 +96,7 @@ TEST(SaveFaultTest, DirectoryAsTargetIsAnErrorAndTheMenuReturns) {
   fs::create_directory(scratch.path() / "shelf.vcb");
   PtySession session(inDirectory(scratch.path()));
   ASSERT_TRUE(createListFromMenu(session, "shelf"));
-  ASSERT_TRUE(reportsFileErrorAndReturns(session));
+  ASSERT_TRUE(saveFailsAndIsGivenUp(session));
   EXPECT_TRUE(fs::is_directory(scratch.path() / "shelf.vcb"));
   EXPECT_TRUE(fs::is_empty(scratch.path() / "shelf.vcb"));
   EXPECT_EQ(entriesOf(scratch.path()), (std::set<std::string>{"shelf.vcb"}));
@@ -118,7 +118,7 @@ TEST(SaveFaultTest, UnwritableDirectoryKeepsTheOldList) {
   }
   PtySession session(inDirectory(scratch.path()));
   ASSERT_TRUE(createListFromMenu(session, "old"));
-  ASSERT_TRUE(reportsFileErrorAndReturns(session));
+  ASSERT_TRUE(saveFailsAndIsGivenUp(session));
   EXPECT_EQ(readBytes(scratch.path() / "old.vcb"), OLD_LIST);
   EXPECT_EQ(entriesOf(scratch.path()), (std::set<std::string>{"old.vcb"}));
 }
@@ -139,7 +139,7 @@ TEST(SaveFaultTest, ReadOnlyListFileIsNotReplaced) {
   }
   PtySession session(options);
   ASSERT_TRUE(createListFromMenu(session, "old"));
-  EXPECT_TRUE(reportsFileErrorAndReturns(session));
+  EXPECT_TRUE(saveFailsAndIsGivenUp(session));
   EXPECT_EQ(readBytes(scratch.path() / "old.vcb"), OLD_LIST);
   EXPECT_EQ(entriesOf(scratch.path()), (std::set<std::string>{"old.vcb"}));
 }

@@ -101,7 +101,7 @@ TEST(SavedListFileTest, SaveThroughADanglingLinkIsAnError) {
   PtySession session;
   fs::create_symlink("nowhere/real.vcb", session.directory() / "linked.vcb");
   ASSERT_TRUE(createListFromMenu(session, "linked"));
-  EXPECT_TRUE(reportsFileErrorAndReturns(session));
+  EXPECT_TRUE(saveFailsAndIsGivenUp(session));
   EXPECT_TRUE(fs::is_symlink(session.directory() / "linked.vcb"));
   EXPECT_FALSE(fs::exists(session.directory() / "nowhere"));
 }

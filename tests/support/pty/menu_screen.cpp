@@ -71,6 +71,19 @@ testing::AssertionResult openListFromMenu(PtySession& session, std::string_view 
   return waitForMenu(session, std::string(listName) + ".vcb");
 }
 
+namespace {
+
+constexpr std::string_view SAVE_NAME_PROMPT = "Filename to save under (8 characters max.):";
+
+// Waits until the row the cursor stands on starts with `prompt`.
+testing::AssertionResult waitForPromptAtCursor(PtySession& session, std::string_view prompt) {
+  return session.waitUntil("the prompt \"" + std::string(prompt) + "\" at the cursor", [&] {
+    return session.rowText(session.terminal().cursor().row).starts_with(prompt);
+  });
+}
+
+}  // namespace
+
 testing::AssertionResult createListFromMenu(PtySession& session, std::string_view name,
                                             std::string_view entries) {
   if (auto menu = session.waitForRowContaining(10, "Your choice ==>"); !menu) return menu;
@@ -78,13 +91,7 @@ testing::AssertionResult createListFromMenu(PtySession& session, std::string_vie
   if (auto start = session.waitForRow(1, "Limit of 500 vocab words."); !start) return start;
   session.type(entries);
   session.type("\r");
-  const char* namePrompt = "Filename to save under (8 characters max.):";
-  if (auto asked = session.waitUntil(
-          "the name prompt",
-          [&] { return session.rowText(session.terminal().cursor().row).starts_with(namePrompt); });
-      !asked) {
-    return asked;
-  }
+  if (auto asked = waitForPromptAtCursor(session, SAVE_NAME_PROMPT); !asked) return asked;
   session.type(std::string(name) + "\r");
   session.type("a new comment\r");
   return testing::AssertionSuccess();
@@ -100,6 +107,17 @@ testing::AssertionResult reportsFileErrorAndReturns(PtySession& session) {
   });
   if (!reported) return reported;
   return session.waitForRow(8, "Quiz in memory: < N O N E >", std::chrono::seconds{5});
+}
+
+testing::AssertionResult saveFailsAndIsGivenUp(PtySession& session) {
+  auto reported = session.waitUntil("\"Error accessing file\" above the name prompt", [&] {
+    const int row = session.terminal().cursor().row;
+    return session.rowText(row - 1) == "Error accessing file" &&
+           session.rowText(row).starts_with(SAVE_NAME_PROMPT);
+  });
+  if (!reported) return reported;
+  session.type("\r");
+  return waitForMenu(session);
 }
 
 testing::AssertionResult answerLastWordAndFinish(PtySession& session, std::string_view word) {

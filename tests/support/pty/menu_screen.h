@@ -49,6 +49,11 @@ testing::AssertionResult answerLastWordAndFinish(PtySession& session, std::strin
 // again with no list named.
 testing::AssertionResult reportsFileErrorAndReturns(PtySession& session);
 
+// After createListFromMenu, waits for the report of the failed save and the
+// name prompt asked again below it, gives up with an empty name, and waits
+// for the menu with no list named.
+testing::AssertionResult saveFailsAndIsGivenUp(PtySession& session);
+
 // True when the rows of `session` from `first` on show `rows`, in order.
 bool rowsAre(const PtySession& session, int first, const std::vector<std::string>& rows);
 
