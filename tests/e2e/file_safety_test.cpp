@@ -240,7 +240,7 @@ TEST_F(FileSafetyTest, InteractiveSaveOverTheFileSizeLimitIsAFileError) {
   options.command = {"/bin/sh", "-c", "ulimit -f 0 && exec \"$0\"", programUnderTest()};
   PtySession session(options);
   ASSERT_TRUE(createListFromMenu(session, "old"));
-  ASSERT_TRUE(reportsFileErrorAndReturns(session));
+  ASSERT_TRUE(saveFailsAndIsGivenUp(session));
   EXPECT_EQ(read("old.vcb"), AUTRE);
   EXPECT_EQ(entries(), std::set<std::string>{"old.vcb"});
   session.type("e\r");
