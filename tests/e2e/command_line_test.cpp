@@ -705,6 +705,21 @@ INSTANTIATE_TEST_SUITE_P(
             "in.txt:501: 501 pairs: a list holds at most 500; add --split to save them as 2 "
             "lists, NAME1 to NAME2\n",
             1},
+        RefusedCase{"one_line_for_16384_substitutions_then_the_error_in_line_order",
+                    "w\t" + manyLines(16384, "\xC5\x93") + "\n",
+                    {"--substitute"},
+                    "in.txt:1:3: '\xC5\x93' (U+0153) stored as 'oe', 16384 times, the first here\n"
+                    "in.txt:1:3: the definition is 32768 bytes long: a list file holds at most "
+                    "32767 bytes in a text\n",
+                    1},
+        RefusedCase{"one_more_error_in_the_singular",
+                    manyLines(21, "\xE2\x82\xAC\tb\n"),
+                    {},
+                    errorLines(1, 20,
+                               ":1: '\xE2\x82\xAC' (U+20AC) has no code page 437 form; add "
+                               "--substitute to store the nearest it has\n") +
+                        "lexibox: and 1 more error\n",
+                    21},
         RefusedCase{"text_over_the_limit",
                     "w\t" + std::string(32768, 'd') + "\n",
                     {},
