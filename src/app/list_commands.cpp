@@ -2,6 +2,7 @@
 #include "app/list_commands.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -262,6 +263,10 @@ int importList(const std::string& input, const std::string& name, const ImportOp
   reportDiagnostics(result.diagnostics, fileName, err);
   if (!result.succeeded()) return FAILURE_STATUS;
   std::vector<ListPart> parts = listParts(*cp437Name, std::move(result.list), error);
+  // The reading's working memory goes back to the system before the save
+  // builds the file's bytes, so that the largest list peaks at its size twice
+  // (glibc keeps freed pieces of its heap otherwise).
+  ::malloc_trim(0);
   if (parts.empty()) {
     failure(err) << "the list name '" << name << "' " << error << '\n';
     return FAILURE_STATUS;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "convert/character_converter.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -22,6 +23,7 @@ constexpr unsigned char CARRIAGE_RETURN = 13;
 // A list file's data ends at this byte, so no text may hold it.
 constexpr unsigned char END_OF_DATA = 26;
 constexpr char32_t LAST_CONTROL = 0x1F;
+constexpr unsigned char FIRST_MARK_LEAD = 0xCC;
 constexpr char32_t DELETE = 0x7F;
 
 bool isPrintableAscii(unsigned char byte) {
@@ -116,6 +118,37 @@ std::optional<std::uint8_t> byteFor(char32_t codePoint, TextOrigin origin) {
   return glyphToCp437(codePoint);
 }
 
+// A letter or sign of U+00A1 to U+02FF but the soft hyphen: where code page
+// 437 has one, its byte is above 127, so that no mode refuses it, and no
+// character of the range is a blank, invisible or a combining mark.
+bool isPlainLatinLetter(char32_t codePoint) {
+  constexpr char32_t NO_BREAK_SPACE = 0xA0;
+  constexpr char32_t SOFT_HYPHEN = 0xAD;
+  constexpr char32_t FIRST_MARK = 0x300;
+  return codePoint > NO_BREAK_SPACE && codePoint < FIRST_MARK && codePoint != SOFT_HYPHEN;
+}
+
+// The byte of the two-byte character at `at` of `text` when it is a plain
+// Latin letter or sign (see above) that code page 437 has and no combining
+// mark follows it; 0 otherwise. Most of an accented text is such letters, so
+// they are told apart from the lead and the following bytes alone.
+std::uint8_t plainLatinByte(std::string_view text, std::size_t at, std::size_t end) {
+  constexpr unsigned char FIRST_TWO_BYTE_LEAD = 0xC2;
+  static const std::array<std::uint8_t, 0x300> bytes = [] {
+    std::array<std::uint8_t, 0x300> table{};
+    for (char32_t c = 0; c < table.size(); ++c) {
+      if (isPlainLatinLetter(c)) table[c] = glyphToCp437(c).value_or(0);
+    }
+    return table;
+  }();
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (lead < FIRST_TWO_BYTE_LEAD || lead >= FIRST_MARK_LEAD || at + 1 >= end) return 0;
+  const auto next = static_cast<unsigned char>(text[at + 1]);
+  if ((next & 0xC0u) != 0x80u) return 0;
+  if (at + 2 < end && static_cast<unsigned char>(text[at + 2]) >= FIRST_MARK_LEAD) return 0;
+  return bytes[(lead & 0x1Fu) << 6 | (next & 0x3Fu)];
+}
+
 // A blank other than the plain one, or a character that does not show.
 bool isBlankOrInvisible(char32_t codePoint) {
   if (codePoint < 0xA0) return false;
@@ -178,6 +211,12 @@ void CharacterConverter::append(std::string& out, const SplitField& field, std::
       out.append(text.substr(i, run - i));
       return;
     }
+    if (const std::uint8_t byte = plainLatinByte(text, run, end)) {
+      out.append(text.substr(i, run - i));
+      out += static_cast<char>(byte);
+      i = run + 2;
+      continue;
+    }
     DecodedCharacter character = *decodeUtf8(text, run);
     // An accent after a plain letter belongs to that letter.
     if (run > i && isNonStarter(character.codePoint)) {
@@ -192,13 +231,22 @@ void CharacterConverter::append(std::string& out, const SplitField& field, std::
     // A character and the combining marks after it are normalised together.
     std::size_t next = run + character.length;
     std::size_t kept = next;
-    while (next < end) {
+    // Below the lead byte of U+0300 no character is a combining mark.
+    while (next < end && static_cast<unsigned char>(text[next]) >= FIRST_MARK_LEAD) {
       const auto mark = decodeUtf8(text, next);
       if (!isNonStarter(mark->codePoint)) break;
       if (withinBound(mark->codePoint, next)) kept = next + mark->length;
       next += mark->length;
     }
     const bool alone = kept == run + character.length;
+    if (alone && isPlainLatinLetter(character.codePoint)) {
+      // Most accented text: one look-up, no refusal to weigh.
+      if (const auto byte = glyphToCp437(character.codePoint)) {
+        out += static_cast<char>(*byte);
+        i = next;
+        continue;
+      }
+    }
     if (alone && glyphToCp437(character.codePoint)) {
       appendCharacter(out, character.codePoint, field, run, source, role);
     } else {

@@ -118,6 +118,7 @@ class ListBuilder {
   bool commentRead_ = false;        // the input had a comment line
   bool textEnded_ = false;          // a byte that is no UTF-8 ended the text
   std::size_t pairLines_ = 0;       // pair lines read, those over the limit included
+  std::string scratch_;             // a text being converted
   std::size_t firstOverLimit_ = 0;  // the line of the pair past the limit, 0: none
 };
 
@@ -263,7 +264,7 @@ void ListBuilder::chooseSeparator() {
     const bool comma =
         line && (line->starts_with(QUOTE) || (line->find(TAB) == std::string_view::npos &&
                                               line->find(COMMA) != std::string_view::npos));
-    separator_ = comma ? "," : "\t";
+    separator_.emplace(1, comma ? COMMA : TAB);
   }
   splitter_.setSeparator(*separator_);
 }
@@ -366,16 +367,20 @@ void ListBuilder::addPair(Record& record) {
 }
 
 // A text takes no more room than it needs: a list of 1,000 of the longest
-// texts would otherwise hold nearly twice its size while it is saved.
+// texts would otherwise hold nearly twice its size while it is saved. The
+// conversion goes into one buffer kept from field to field, and the text is
+// a copy of its exact size, so that the heap is not left with holes of
+// every size between.
 void ListBuilder::convertField(std::string& bytes, const SplitField& field, TextRole role) {
-  bytes.reserve(field.text.size());
-  converter_.append(bytes, field, 0, field.text.size(), source_, role);
+  scratch_.clear();
+  converter_.append(scratch_, field, 0, field.text.size(), source_, role);
+  std::string_view text(scratch_);
   // Blanks outside quotes are padding, as the list file reader takes them.
   if (converter_.origin() == TextOrigin::Foreign && !field.quoted) {
-    bytes.erase(0, std::min(bytes.find_first_not_of(' '), bytes.size()));
-    bytes.erase(bytes.find_last_not_of(' ') + 1);
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    text.remove_suffix(text.size() - (text.find_last_not_of(' ') + 1));
   }
-  bytes.shrink_to_fit();
+  bytes.assign(text);
 }
 
 void ListBuilder::checkLength(const std::string& bytes, LineColumn place, std::string_view what) {

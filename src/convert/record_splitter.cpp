@@ -25,9 +25,17 @@ bool isNonAscii(char byte) {
   return static_cast<unsigned char>(byte) >= FIRST_NON_ASCII;
 }
 
-// True for the bytes a quoted field takes as they are.
-bool plainInQuotes(char byte) {
-  return byte != QUOTE && byte != LINE_FEED && byte != CARRIAGE_RETURN && !isNonAscii(byte);
+// The ASCII bytes a quoted field takes as they are.
+const std::array<bool, 256>& plainInQuotes() {
+  static const std::array<bool, 256> plain = [] {
+    std::array<bool, 256> table{};
+    for (std::size_t byte = 0; byte < FIRST_NON_ASCII; ++byte) table[byte] = true;
+    for (const char special : {QUOTE, LINE_FEED, CARRIAGE_RETURN}) {
+      table[static_cast<unsigned char>(special)] = false;
+    }
+    return table;
+  }();
+  return plain;
 }
 
 std::size_t charactersIn(std::string_view text) {
@@ -149,10 +157,33 @@ void RecordSplitter::startField(Record& record, std::size_t column) {
   field.anchors.assign(1, FieldAnchor{0, line_, column});
 }
 
-void RecordSplitter::appendRun(SplitField& field, std::size_t end) {
+void RecordSplitter::appendRun(SplitField& field, std::size_t end, std::size_t characters) {
   field.text.append(window_, start_, end - start_);
-  column_ += end - start_;
+  column_ += characters;
   start_ = end;
+}
+
+std::size_t RecordSplitter::scanRun(const std::array<bool, 256>& plain, bool inQuotes,
+                                    std::size_t& characters) const {
+  std::size_t end = start_;
+  const std::size_t size = window_.size();
+  const bool separatorMayStart = !inQuotes && isNonAscii(separator_.front());
+  while (end < size) {
+    const auto byte = static_cast<unsigned char>(window_[end]);
+    if (byte < FIRST_NON_ASCII) {
+      if (!plain[byte]) break;
+      ++end;
+      ++characters;
+      continue;
+    }
+    if (end + LONGEST_CHARACTER > size && !sourceEnded_) break;
+    if (separatorMayStart && window_.compare(end, separator_.size(), separator_) == 0) break;
+    const auto character = decodeUtf8(window_, end);
+    if (!character) break;
+    end += character->length;
+    ++characters;
+  }
+  return end;
 }
 
 bool RecordSplitter::nextRecord(Record& record) {
@@ -194,20 +225,18 @@ bool RecordSplitter::splitField(Record& record) {
 
 void RecordSplitter::splitUnquoted(SplitField& field) {
   while (ensure(1)) {
-    std::size_t end = start_;
-    while (end < window_.size() && plain_[static_cast<unsigned char>(window_[end])]) ++end;
-    appendRun(field, end);
+    std::size_t characters = 0;
+    const std::size_t end = scanRun(plain_, false, characters);
+    appendRun(field, end, characters);
     if (start_ == window_.size()) continue;
     if (atLineEnd() || atSeparator()) return;
     if (!isNonAscii(window_[start_])) {
-      appendRun(field, start_ + 1);  // a CR alone, or the start of a longer separator
+      appendRun(field, start_ + 1, 1);  // a CR alone, or the start of a longer separator
       continue;
     }
     const std::size_t length = characterLength();
     if (length == 0) return markBadByte();
-    field.text.append(window_, start_, length);
-    start_ += length;
-    ++column_;
+    appendRun(field, start_ + length, 1);
   }
 }
 
@@ -219,9 +248,9 @@ bool RecordSplitter::splitQuoted(Record& record, SplitField& field) {
           SplitProblem{opening, "this double quote opens a field that is never closed"};
       return false;
     }
-    std::size_t end = start_;
-    while (end < window_.size() && plainInQuotes(window_[end])) ++end;
-    appendRun(field, end);
+    std::size_t characters = 0;
+    const std::size_t end = scanRun(plainInQuotes(), true, characters);
+    appendRun(field, end, characters);
     if (start_ == window_.size()) continue;
     const char byte = window_[start_];
     if (byte == QUOTE) {

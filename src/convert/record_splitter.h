@@ -100,7 +100,12 @@ class RecordSplitter {
   bool splitField(Record& record);
   bool splitQuoted(Record& record, SplitField& field);
   void splitUnquoted(SplitField& field);
-  void appendRun(SplitField& field, std::size_t end);
+  void appendRun(SplitField& field, std::size_t end, std::size_t characters);
+  // The end of the run from start_ of bytes that `plain` takes and of whole
+  // well-formed characters (no separator outside quotes), counting them; it
+  // stops short of a character that may reach past the window.
+  std::size_t scanRun(const std::array<bool, 256>& plain, bool inQuotes,
+                      std::size_t& characters) const;
   void skipRestOfLine();
 
   ByteSource& source_;

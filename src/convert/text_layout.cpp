@@ -79,12 +79,6 @@ std::optional<std::string> separatorNamed(std::string_view name) {
   return std::string(name);
 }
 
-std::string separatorName(std::string_view separator) {
-  if (separator == "\t") return "tab";
-  if (separator == " ") return "space";
-  return "'" + std::string(separator) + "'";
-}
-
 std::optional<PairColumns> pairColumnsNamed(std::string_view text) {
   const std::size_t comma = text.find(',');
   if (comma == std::string_view::npos) return std::nullopt;

@@ -23,9 +23,6 @@ struct PairColumns {
 // part fields.
 std::optional<std::string> separatorNamed(std::string_view name);
 
-// The separator's name for messages: "tab", "space", or the character.
-std::string separatorName(std::string_view separator);
-
 // The columns "W,D" names: two different whole numbers from 1; nothing for
 // anything else.
 std::optional<PairColumns> pairColumnsNamed(std::string_view text);

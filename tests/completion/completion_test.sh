@@ -45,7 +45,15 @@ expect " " lexibox export verbs out.txt ""
 expect "Old.VCB notes.txt nouns.vcb sub verbs.vcb words.csv " lexibox import ""
 expect "nouns.vcb sub/ verbs.vcb " lexibox import words.csv ""
 expect "nouns.vcb sub/ verbs.vcb " lexibox import --csv --comment "my words" words.csv ""
-expect "--comment --csv " lexibox import --c
+expect "--columns --comment --csv " lexibox import --c
+expect "--encoding " lexibox import --e
+expect "--glyphs " lexibox import --g
+expect "--header --help " lexibox import --h
+expect "--separator --split --substitute " lexibox import --s
+expect "semicolon space " lexibox import --separator s
+expect "windows-1252 " lexibox import --encoding w
+expect " " lexibox import --columns ""
+expect "nouns.vcb sub/ verbs.vcb " lexibox import --separator semicolon --columns 1,3 --encoding latin1 words.csv ""
 expect " " lexibox import --comment ""
 expect "nouns.vcb sub/ verbs.vcb " lexibox import -- words.csv ""
 expect " " lexibox import words.csv verbs ""

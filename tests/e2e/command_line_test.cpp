@@ -87,8 +87,10 @@ TEST_F(CommandLineTest, HelpShowsEveryFormOnStandardOutput) {
     EXPECT_EQ(result.standardError, "") << option;
     EXPECT_TRUE(result.standardOutput.starts_with("Usage: lexibox [-q] [-C DIR]\n")) << option;
     for (const char* form :
-         {"lexibox export LIST [OUTPUT]", "lexibox import [--tsv | --csv]", "--substitute",
-          "--comment TEXT", "-q, --quiet", "-C, --directory DIR", "--version", "Exit status"}) {
+         {"lexibox export LIST [OUTPUT]", "lexibox import [OPTION]... INPUT NAME", "--substitute",
+          "--comment TEXT", "--encoding NAME", "--separator SEP", "--columns W,D", "--header",
+          "--glyphs", "--split", "-q, --quiet", "-C, --directory DIR", "--version",
+          "Exit status"}) {
       EXPECT_NE(result.standardOutput.find(form), std::string::npos) << option << ": " << form;
     }
   }
