@@ -9,16 +9,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <system_error>
 
-#include "keys/function_keys.h"
+#include "keys/terminfo_keys.h"
 #include "posix/ending_signals.h"
+#include "posix/terminal_modes.h"
 #include "text/cp437.h"
 
 namespace lexibox {
@@ -60,67 +58,6 @@ std::string capabilityOr(const char* name, const char* fallback) {
   const char* value = capability(name);
   return value != nullptr ? value : fallback;
 }
-
-// The terminal description's names for the keys, with the key each stands for.
-struct TerminalKey {
-  const char* name;
-  std::uint8_t scan;
-};
-
-constexpr std::array<TerminalKey, 31> TERMINAL_KEYS{{
-    {"khome", scans::HOME},
-    {"kend", scans::END},
-    {"kich1", scans::INSERT},
-    {"kdch1", scans::DELETE},
-    {"kpp", scans::PAGE_UP},
-    {"knp", scans::PAGE_DOWN},
-    {"kcuu1", scans::UP},
-    {"kcud1", scans::DOWN},
-    {"kcub1", scans::LEFT},
-    {"kcuf1", scans::RIGHT},
-    {"kcbt", scans::SHIFT_TAB},
-    {"kLFT5", scans::CTRL_LEFT},
-    {"kRIT5", scans::CTRL_RIGHT},
-    {"kHOM5", scans::CTRL_HOME},
-    {"kEND5", scans::CTRL_END},
-    {"kUP5", scans::CTRL_UP},
-    {"kDN5", scans::CTRL_DOWN},
-    {"kPRV5", scans::CTRL_PAGE_UP},
-    {"kNXT5", scans::CTRL_PAGE_DOWN},
-    {"kIC5", scans::CTRL_INSERT},
-    {"kDC5", scans::CTRL_DELETE},
-    {"kLFT3", scans::ALT_LEFT},
-    {"kRIT3", scans::ALT_RIGHT},
-    {"kHOM3", scans::ALT_HOME},
-    {"kEND3", scans::ALT_END},
-    {"kUP3", scans::ALT_UP},
-    {"kDN3", scans::ALT_DOWN},
-    {"kPRV3", scans::ALT_PAGE_UP},
-    {"kNXT3", scans::ALT_PAGE_DOWN},
-    {"kIC3", scans::ALT_INSERT},
-    {"kDC3", scans::ALT_DELETE},
-}};
-
-// The scan code of function key `number` (1 to 12) in one modifier group of
-// the terminal description: kf1-12 plain, kf13-24 Shift, kf25-36 Ctrl,
-// kf37-48 Ctrl+Shift (taken as Ctrl), kf49-60 Alt.
-std::uint8_t functionKeyScan(int group, int number) {
-  const ModifiedScans& key = functionKey(number);
-  switch (group) {
-    case 0:
-      return key.plain;
-    case 1:
-      return key.shift;
-    case 2:
-    case 3:
-      return key.ctrl;
-    default:
-      return key.alt;
-  }
-}
-
-constexpr int FUNCTION_KEY_GROUPS = 5;
-constexpr int FUNCTION_KEYS_PER_GROUP = 12;
 
 void drawCell(int row, int column, std::uint8_t byte) {
   const wchar_t glyph[2] = {static_cast<wchar_t>(cp437ToUnicode(byte)), L'\0'};
@@ -199,35 +136,15 @@ void CursesTerminal::setUpCurses() {
   // Made sure of by hand, whatever the calls above left: no signals, no
   // flow control (Ctrl+S and Ctrl+Q are keys), no literal-next, and every
   // byte reaching the decoder exactly as the terminal sent it.
-  termios modes{};
-  if (tcgetattr(INPUT_FD, &modes) != 0) {
-    throw std::system_error(errno, std::generic_category(), "reading the terminal modes");
-  }
-  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
-  modes.c_lflag &= ~static_cast<tcflag_t>(ISIG | ICANON | ECHO | IEXTEN);
-  modes.c_cc[VMIN] = 1;
-  modes.c_cc[VTIME] = 0;
-  if (tcsetattr(INPUT_FD, TCSANOW, &modes) != 0) {
-    throw std::system_error(errno, std::generic_category(), "setting the terminal modes");
-  }
+  setTerminalModes(INPUT_FD, rawInputModes(terminalModes(INPUT_FD)));
   def_prog_mode();
   erase();
   refresh();
 }
 
 void CursesTerminal::loadTerminalKeys() {
-  for (const TerminalKey& key : TERMINAL_KEYS) {
-    if (const char* sequence = capability(key.name)) {
-      input_.decoder().addSequence(sequence, Key::scan(key.scan));
-    }
-  }
-  for (int group = 0; group < FUNCTION_KEY_GROUPS; ++group) {
-    for (int number = 1; number <= FUNCTION_KEYS_PER_GROUP; ++number) {
-      const std::string name = "kf" + std::to_string(group * FUNCTION_KEYS_PER_GROUP + number);
-      if (const char* sequence = capability(name.c_str())) {
-        input_.decoder().addSequence(sequence, Key::scan(functionKeyScan(group, number)));
-      }
-    }
+  for (const TerminalKeySequence& sequence : terminfoKeySequences(capability)) {
+    input_.decoder().addSequence(sequence.bytes, sequence.key);
   }
 }
 
