@@ -35,6 +35,8 @@ constexpr std::string_view HELP_TEXT =
     "                        lines tell (--tsv, --csv: tab, comma)\n"
     "    --columns W,D       the word's and the definition's columns (default 1,2)\n"
     "    --header            the first row names the columns: skip it\n"
+    "    --html              the fields are HTML (as #html:true says): the text it\n"
+    "                        shows, tags dropped, entities decoded\n"
     "    --glyphs            the text is an export of lexibox (one written before\n"
     "                        its #lexibox:glyphs header): every symbol is its byte\n"
     "    --substitute        store what code page 437 lacks as the nearest it has\n"
@@ -103,6 +105,8 @@ bool takeImportOption(ImportOptions& options, const std::vector<std::string>& ar
     options.header = true;
   } else if (argument == "--split") {
     options.split = true;
+  } else if (argument == "--html") {
+    options.html = true;
   } else if (argument == "--substitute") {
     options.substitute = true;
   } else if (argument == "--glyphs") {

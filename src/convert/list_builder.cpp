@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "convert/character_converter.h"
+#include "convert/html_text.h"
 #include "convert/record_splitter.h"
 #include "convert/text_headers.h"
 #include "convert/text_layout.h"
@@ -82,6 +83,7 @@ class ListBuilder {
         asRead_(asRead) {
     if (options.glyphs) converter_.setOrigin(TextOrigin::Own);
     if (options.columns) columns_ = *options.columns;
+    html_ = options.html;
   }
 
   ImportResult build();
@@ -119,6 +121,8 @@ class ListBuilder {
   bool textEnded_ = false;          // a byte that is no UTF-8 ended the text
   std::size_t pairLines_ = 0;       // pair lines read, those over the limit included
   std::string scratch_;             // a text being converted
+  bool html_ = false;               // fields are HTML: --html or "#html:true"
+  SplitField shown_;                // an HTML field's text as shown
   std::size_t firstOverLimit_ = 0;  // the line of the pair past the limit, 0: none
 };
 
@@ -214,6 +218,8 @@ void ListBuilder::readHeader(std::string_view line, std::size_t lineNumber) {
   const LineColumn place{lineNumber, columnAsRead(line, colon + 1)};
   if (name == OWN_TEXT_HEADER_NAME && lowered(value) == OWN_TEXT_HEADER_VALUE) {
     converter_.setOrigin(TextOrigin::Own);
+  } else if (name == "html") {
+    html_ = options_.html || lowered(value) == "true";
   } else if (name == "separator") {
     const auto named = separatorNamed(value);
     if (!named) {
@@ -373,7 +379,16 @@ void ListBuilder::addPair(Record& record) {
 // every size between.
 void ListBuilder::convertField(std::string& bytes, const SplitField& field, TextRole role) {
   scratch_.clear();
-  converter_.append(scratch_, field, 0, field.text.size(), source_, role);
+  if (html_) {
+    // The text the flashcard program shows; a message names the field's start.
+    shown_.text = htmlToText(field.text);
+    shown_.quoted = field.quoted;
+    const FieldAnchor start = field.anchors.front();
+    shown_.anchors.assign(1, FieldAnchor{shown_.text.size(), start.line, start.column});
+    converter_.append(scratch_, shown_, 0, shown_.text.size(), source_, role);
+  } else {
+    converter_.append(scratch_, field, 0, field.text.size(), source_, role);
+  }
   std::string_view text(scratch_);
   // Blanks outside quotes are padding, as the list file reader takes them.
   if (converter_.origin() == TextOrigin::Foreign && !field.quoted) {

@@ -16,6 +16,7 @@ struct ImportOptions {
   std::optional<std::string> separator;  // UTF-8 of the one character parting fields
   std::optional<PairColumns> columns;    // where the word and the definition stand
   bool header = false;                   // the first row names the columns
+  bool html = false;                     // fields are HTML, as "#html:true" says
   bool split = false;                    // more than MAX_WORDS pairs are kept, for several lists
   bool substitute = false;               // store substitutes for what cannot be stored
   bool glyphs = false;                   // read as lexibox's own text, header or not

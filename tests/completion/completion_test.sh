@@ -48,7 +48,7 @@ expect "nouns.vcb sub/ verbs.vcb " lexibox import --csv --comment "my words" wor
 expect "--columns --comment --csv " lexibox import --c
 expect "--encoding " lexibox import --e
 expect "--glyphs " lexibox import --g
-expect "--header --help " lexibox import --h
+expect "--header --help --html " lexibox import --h
 expect "--separator --split --substitute " lexibox import --s
 expect "semicolon space " lexibox import --separator s
 expect "windows-1252 " lexibox import --encoding w

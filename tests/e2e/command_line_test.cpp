@@ -89,7 +89,7 @@ TEST_F(CommandLineTest, HelpShowsEveryFormOnStandardOutput) {
     for (const char* form :
          {"lexibox export LIST [OUTPUT]", "lexibox import [OPTION]... INPUT NAME", "--substitute",
           "--comment TEXT", "--encoding NAME", "--separator SEP", "--columns W,D", "--header",
-          "--glyphs", "--split", "-q, --quiet", "-C, --directory DIR", "--version",
+          "--glyphs", "--split", "--html", "-q, --quiet", "-C, --directory DIR", "--version",
           "Exit status"}) {
       EXPECT_NE(result.standardOutput.find(form), std::string::npos) << option << ": " << form;
     }
@@ -468,6 +468,17 @@ INSTANTIATE_TEST_SUITE_P(
             "\r\n\"q\",\"q with an accent\"\r\n\"chat\",\"cat\"\r\n",
             "in.txt:1:1: U+0301 dropped: code page 437 has no form of it\n"
             "in.txt:2:6: '\U0001F431' (U+1F431) dropped: code page 437 has no form of it\n"},
+        FixtureCase{
+            "flashcard_export_with_html_and_tags",
+            "flashcard_export.txt",
+            {},
+            "\r\n\"aller\",\"to go (irregular) & common\"\r\n\"\x82t\x82\",\"summer time\"\r\n",
+            "in.txt:4:18: U+00A0 stored as a plain blank\n"
+            "in.txt:5:17: U+2009 stored as a plain blank\n"},
+        FixtureCase{"html_option_without_the_header",
+                    "three_columns.csv",
+                    {"--html", "--columns", "1,2"},
+                    "\r\n\"chat\",\"cat\"\r\n\"chien\",\"dog\"\r\n"},
         FixtureCase{"encoding_iconv_does_not_know",
                     "latin1.txt",
                     {"--encoding", "klingon"},
