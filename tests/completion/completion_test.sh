@@ -11,7 +11,7 @@ source "$1"
 directory=$(mktemp -d)
 trap 'rm -rf "$directory"' EXIT
 cd "$directory" || exit 1
-touch verbs.vcb nouns.vcb words.csv notes.txt Old.VCB
+touch verbs.vcb VERBS.VCB nouns.vcb words.csv notes.txt Old.VCB
 mkdir sub
 
 # The completions of the last word of the command line given, sorted, in one line.
@@ -21,6 +21,11 @@ completions() {
   _lexibox 2>/dev/null
   printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' '
 }
+
+# What the completion asks of bash's display, recorded instead of applied
+# (compopt works only while bash itself completes).
+completion_options=
+compopt() { completion_options+="$* "; }
 
 status=0
 expect() {
@@ -33,29 +38,61 @@ expect() {
   fi
 }
 
-expect "--help --version export import " lexibox ""
+# Program options and commands.
+expect "export import " lexibox ""
 expect "export " lexibox ex
-expect "--help --version " lexibox --
-expect "nouns.vcb sub/ verbs.vcb " lexibox export ""
+expect "--directory --help --quiet --version -C -q " lexibox -
+expect "--directory --help --quiet --version " lexibox --
+expect "--quiet " lexibox --q
+expect "sub " lexibox -C ""
+expect "sub " lexibox --directory s
+expect "sub " lexibox --directory = s
+expect "--directory --help --quiet --version -C -q " lexibox -q -
+expect " " lexibox -q ""
+expect " " lexibox -C sub ""
+expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox -- export ""
+# export: a list, then an output that is no list file.
+expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox export ""
 expect "verbs.vcb " lexibox export v
+expect "VERBS.VCB " lexibox export VER
 expect "notes.txt sub words.csv " lexibox export verbs ""
 expect " " lexibox export verbs ver
 expect " " lexibox export verbs Ol
 expect " " lexibox export verbs out.txt ""
-expect "Old.VCB notes.txt nouns.vcb sub verbs.vcb words.csv " lexibox import ""
-expect "nouns.vcb sub/ verbs.vcb " lexibox import words.csv ""
-expect "nouns.vcb sub/ verbs.vcb " lexibox import --csv --comment "my words" words.csv ""
+# import: a text, then a list name; --comment takes a word of its own or
+# one joined with "=", which bash splits off.
+expect "Old.VCB VERBS.VCB notes.txt nouns.vcb sub verbs.vcb words.csv " lexibox import ""
+expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox import words.csv ""
+expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox import --csv --comment "my words" words.csv ""
+expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox import --comment = X words.csv ""
+expect "Old.VCB VERBS.VCB notes.txt nouns.vcb sub verbs.vcb words.csv " lexibox import --comment = X ""
+expect " " lexibox import --comment = ""
 expect "--columns --comment --csv " lexibox import --c
 expect "--encoding " lexibox import --e
 expect "--glyphs " lexibox import --g
 expect "--header --help --html " lexibox import --h
 expect "--separator --split --substitute " lexibox import --s
 expect "semicolon space " lexibox import --separator s
+expect "semicolon space " lexibox import --separator = s
 expect "windows-1252 " lexibox import --encoding w
 expect " " lexibox import --columns ""
-expect "nouns.vcb sub/ verbs.vcb " lexibox import --separator semicolon --columns 1,3 --encoding latin1 words.csv ""
+expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox import --separator semicolon --columns 1,3 --encoding latin1 words.csv ""
+expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox import --separator=semicolon --columns = 1,3 words.csv ""
 expect " " lexibox import --comment ""
-expect "nouns.vcb sub/ verbs.vcb " lexibox import -- words.csv ""
+expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox import -- words.csv ""
 expect " " lexibox import words.csv verbs ""
+# A directory is marked by bash itself ("sub/", not "sub//"), and a completed
+# name is followed by a space: nothing asks bash to leave the space out.
+expect "sub " lexibox export su
+for line in "import words.csv v" "export v" "-C s"; do
+  read -ra COMP_WORDS <<<"lexibox $line"
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  completion_options=
+  _lexibox 2>/dev/null
+  if [[ $completion_options != *filenames* || $completion_options == *nospace* ]]; then
+    echo "FAIL: for 'lexibox $line' bash was asked for '$completion_options', want filenames and a space"
+    status=1
+  fi
+done
 [ $status -eq 0 ] && echo "completion: every case offers what it should"
 exit $status
