@@ -3,12 +3,14 @@
 // round trip over random lists, and where errors are placed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "convert/cp437_glyphs.h"
 #include "convert/imported_list.h"
+#include "convert/list_builder.h"
 #include "convert/list_text_reader.h"
 #include "convert/list_text_writer.h"
 #include "lists/list_writer.h"
@@ -260,6 +262,50 @@ TEST(ListTextImport, SubstitutesWhatItCanInEachRole) {
   EXPECT_EQ(result.list.pairs[0].first, "A 'bient\x93t'");
   EXPECT_EQ(result.list.pairs[0].second, "OEuvre");
   EXPECT_EQ(result.diagnostics.changes().size(), 5u);  // the double quote twice, as one change
+}
+
+// Hands out its text a few bytes at a time, as a pipe may: every line end, quote
+// and multi-byte character then falls across the end of a piece somewhere.
+class TrickleSource final : public ByteSource {
+ public:
+  TrickleSource(std::string_view text, std::size_t piece) : rest_(text), piece_(piece) {}
+  std::size_t read(char* buffer, std::size_t capacity) override {
+    const std::size_t count = std::min({capacity, piece_, rest_.size()});
+    rest_.copy(buffer, count);
+    rest_.remove_prefix(count);
+    return count;
+  }
+  std::size_t sizeHint() const override { return 0; }
+
+ private:
+  std::string_view rest_;
+  std::size_t piece_;
+};
+
+TEST(ListTextImport, TextInSmallPiecesReadsAsTextInOne) {
+  const std::string text =
+      "\xEF\xBB\xBF#separator:;\n# c\xC5\x93ur \xC3\xA9t\xC3\xA9\r\n"
+      "\"multi\r\nline\";\"d\xC3\xA9"
+      "f \"\"x\"\"\r\nmore\"\r\n"
+      "  caf\xC3\xA9 ; \xE2\x80\x9Cquoted\xE2\x80\x9D\xC2\xA0!\r\n"
+      "e\xCC\x81t\xC3\xA9;;\r\n;;\r\nlast;\xF0\x9F\x90\xB1 cat";
+  ImportOptions options;
+  options.substitute = true;
+  const ImportResult whole = importListText(text, "in", options);
+  ASSERT_TRUE(whole.succeeded()) << whole.diagnostics.shownErrors().front();
+  ASSERT_EQ(whole.list.pairs.size(), 4u);
+  EXPECT_EQ(whole.list.pairs[0].first, "multi line");
+  EXPECT_EQ(whole.list.pairs[0].second,
+            "d\x82"
+            "f 'x'\nmore");
+  EXPECT_EQ(whole.list.pairs[2].first, "\x82t\x82");
+  for (const std::size_t piece : {1u, 2u, 3u, 5u}) {
+    TrickleSource source(text, piece);
+    const ImportResult pieces = buildList(source, "in", options);
+    EXPECT_EQ(pieces.list.comment, whole.list.comment) << piece;
+    EXPECT_EQ(pieces.list.pairs, whole.list.pairs) << piece;
+    EXPECT_EQ(pieces.diagnostics.messages(), whole.diagnostics.messages()) << piece;
+  }
 }
 
 }  // namespace
