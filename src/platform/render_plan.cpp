@@ -2,6 +2,8 @@
 #include "platform/render_plan.h"
 
 #include <algorithm>
+#include <sstream>
+#include <utility>
 
 namespace lexibox {
 namespace {
@@ -13,26 +15,42 @@ bool tooSmall(TerminalSize size) {
   return !showsTheScreen(size);
 }
 
-// A line centred on `row`, cut to the terminal's width; none below its last row.
-void addCentred(std::vector<NoticeLine>& lines, int row, const std::string& text,
-                TerminalSize size) {
-  if (row >= size.rows) return;
-  const int width = static_cast<int>(text.size());
-  const int column = std::max(0, (size.columns - width) / 2);
-  const auto room = static_cast<std::size_t>(std::max(0, size.columns - column));
-  lines.push_back({row, column, text.substr(0, room)});
+// `text` broken between words into lines of at most `width` characters; a
+// word longer than that is cut to it.
+std::vector<std::string> wrapToWidth(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::istringstream words(text);
+  std::string word;
+  while (words >> word) {
+    word.resize(std::min(word.size(), width));
+    if (!lines.empty() && lines.back().size() + 1 + word.size() <= width) {
+      lines.back() += " " + word;
+    } else {
+      lines.push_back(word);
+    }
+  }
+  return lines;
 }
 
-// The notice with the terminal's present size, a little above the middle.
+// The notice with the terminal's present size, wrapped to its width so that
+// both sizes show even on a narrow terminal, centred a little above the
+// middle; lines below the last row are left out.
 RenderPlan planNotice(const ShownFrame& shown, TerminalSize size) {
   RenderPlan plan;
   plan.content = RenderPlan::Content::Notice;
   plan.erase = true;
-  const int row = std::max(0, size.rows / 2 - 1);
-  addCentred(plan.notice, row, SMALL_TERMINAL_NOTICE, size);
+  const auto width = static_cast<std::size_t>(std::max(1, size.columns));
+  std::vector<std::string> lines = wrapToWidth(SMALL_TERMINAL_NOTICE, width);
   const std::string now =
       "(now " + std::to_string(size.columns) + "x" + std::to_string(size.rows) + ")";
-  addCentred(plan.notice, row + 1, now, size);
+  for (std::string& line : wrapToWidth(now, width)) lines.push_back(std::move(line));
+  const int count = static_cast<int>(lines.size());
+  const int first = std::max(0, (size.rows - count) / 2);
+  for (int index = 0; index < count && first + index < size.rows; ++index) {
+    const std::string& line = lines[static_cast<std::size_t>(index)];
+    const int column = std::max(0, (size.columns - static_cast<int>(line.size())) / 2);
+    plan.notice.push_back({first + index, column, line});
+  }
   plan.shown = ShownFrame{std::nullopt, shown.shape};
   return plan;
 }

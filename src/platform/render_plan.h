@@ -45,7 +45,7 @@ struct CellDraw {
 struct NoticeLine {
   int row = 0;
   int column = 0;
-  std::string text;  // already cut to the terminal's width
+  std::string text;  // already wrapped to the terminal's width
   friend bool operator==(const NoticeLine&, const NoticeLine&) = default;
 };
 
@@ -68,7 +68,8 @@ struct RenderPlan {
   ShownFrame shown;                  // what the terminal shows afterwards
 };
 
-// The text of the small-terminal notice's first line.
+// The text of the small-terminal notice, before the present size; on a
+// terminal narrower than it, it is wrapped between words.
 inline constexpr const char* SMALL_TERMINAL_NOTICE =
     "Please enlarge the terminal to at least 80x24";
 
@@ -78,7 +79,8 @@ bool showsTheScreen(TerminalSize size);
 // Plans how to turn the terminal from `shown` into `next` (none: nothing was
 // presented yet). The screen stands at the top left; a terminal of 24 rows
 // shows rows 1 to 24 (row 25 only carries the label line); a smaller one, or
-// one narrower than 80 columns, gets the notice, and the next plan on a big
+// one narrower than 80 columns, gets the notice (the size needed and the size
+// now, wrapped to the terminal's width), and the next plan on a big
 // enough terminal draws everything again. Only cells that differ from the
 // shown frame are drawn; the cursor shows while the screen's cursor look is
 // not hidden and its row is on the terminal, and a shape is sent only when

@@ -34,6 +34,17 @@ testing::AssertionResult typeAndWaitForTheRead(PtySession& session, const std::s
   return session.waitForInputTaken();
 }
 
+// Narrower than the notice, the notice is wrapped: the size needed and the
+// size now both show.
+TEST(SmallTerminalTest, OnFortyColumnsTheNoticeShowsBothSizes) {
+  PtySession session;
+  ASSERT_TRUE(waitForMenu(session));
+  session.resize(20, 40);
+  ASSERT_TRUE(session.waitForRow(11, "              (now 40x20)"));
+  EXPECT_EQ(session.rowText(9), "Please enlarge the terminal to at least");
+  EXPECT_EQ(session.rowText(10), "                 80x24");
+}
+
 TEST(SmallTerminalTest, KeysTypedUnderTheNoticeWaitForTheScreen) {
   PtySession session;
   ASSERT_TRUE(waitForMenu(session));

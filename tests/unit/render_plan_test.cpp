@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,14 @@ TEST(RenderPlan, NothingIsDrawnBeforeTheFirstFrame) {
   EXPECT_TRUE(plan.notice.empty());
 }
 
+}  // namespace
+
+void PrintTo(const NoticeLine& line, std::ostream* out) {
+  *out << "{" << line.row << ", " << line.column << ", \"" << line.text << "\"}";
+}
+
+namespace {
+
 struct SmallCase {
   const char* name;
   TerminalSize size;
@@ -112,18 +121,44 @@ TEST_P(SmallTerminal, ShowsTheNoticeInsteadOfTheScreenAndForgetsTheFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, SmallTerminal,
-    ::testing::Values(SmallCase{"OneRowShort",
-                                {23, 80},
-                                {{10, 17, "Please enlarge the terminal to at least 80x24"},
-                                 {11, 34, "(now 80x23)"}}},
-                      SmallCase{"OneColumnShort",
-                                {40, 79},
-                                {{19, 17, "Please enlarge the terminal to at least 80x24"},
-                                 {20, 34, "(now 79x40)"}}},
-                      SmallCase{"NarrowerThanTheNotice",
-                                {6, 20},
-                                {{2, 0, "Please enlarge the t"}, {3, 5, "(now 20x6)"}}},
-                      SmallCase{"OneRowOnly", {1, 30}, {{0, 0, "Please enlarge the terminal to"}}}),
+    ::testing::Values(
+        SmallCase{
+            "OneRowShort",
+            {23, 80},
+            {{10, 17, "Please enlarge the terminal to at least 80x24"}, {11, 34, "(now 80x23)"}}},
+        SmallCase{
+            "OneColumnShort",
+            {40, 79},
+            {{19, 17, "Please enlarge the terminal to at least 80x24"}, {20, 34, "(now 79x40)"}}},
+        // Narrower than the notice: wrapped between words, so that
+        // the size needed and the size now both show.
+        SmallCase{"FortyColumns",
+                  {20, 40},
+                  {{8, 0, "Please enlarge the terminal to at least"},
+                   {9, 17, "80x24"},
+                   {10, 14, "(now 40x20)"}}},
+        SmallCase{"TwentyColumns",
+                  {10, 20},
+                  {{3, 1, "Please enlarge the"},
+                   {4, 0, "terminal to at least"},
+                   {5, 7, "80x24"},
+                   {6, 4, "(now 20x10)"}}},
+        SmallCase{"FewerRowsThanTheWrappedNotice",
+                  {3, 20},
+                  {{0, 1, "Please enlarge the"}, {1, 0, "terminal to at least"}, {2, 7, "80x24"}}},
+        SmallCase{"NarrowerThanAWord",
+                  {24, 4},
+                  {{7, 0, "Plea"},
+                   {8, 0, "enla"},
+                   {9, 0, "the"},
+                   {10, 0, "term"},
+                   {11, 1, "to"},
+                   {12, 1, "at"},
+                   {13, 0, "leas"},
+                   {14, 0, "80x2"},
+                   {15, 0, "(now"},
+                   {16, 0, "4x24"}}},
+        SmallCase{"OneRowOnly", {1, 30}, {{0, 0, "Please enlarge the terminal to"}}}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(RenderPlan, AfterTheNoticeTheWholeScreenIsDrawnAgain) {
