@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -407,6 +408,36 @@ void measureStalledExit(const Options& options, ResultTable& table) {
              "≤ about 1 s", verdictAtMost(ours, 1100)});
 }
 
+// How long an ending signal takes to end the program whose terminal stopped
+// reading: the menu, then resizes without reading until the program blocks
+// on the full terminal, then SIGTERM.
+double timeEndOnAStalledTerminal(const Options& options) {
+  e2e::SessionOptions start;
+  start.command = {options.binary};
+  e2e::PtySession session(start);
+  waitFor(
+      session, "the menu", [&] { return screenContains(session, "Your choice ==>"); }, STALL_STEP);
+  constexpr int RESIZES = 4000;  // at most: it stops once the program blocks
+  if (!e2e::fillByResizing(session, RESIZES)) throw std::runtime_error("the terminal never filled");
+  const auto sent = SteadyClock::now();
+  session.sendSignal(SIGTERM);
+  const testing::AssertionResult ended = session.waitForExitUnread(STALL_STEP);
+  if (!ended) throw std::runtime_error(ended.message());
+  return millisecondsBetween(sent, SteadyClock::now());
+}
+
+void measureStalledTerminalEnd(const Options& options, ResultTable& table) {
+  std::vector<double> readings;
+  for (int run = 0; run < options.runs; ++run)
+    readings.push_back(timeEndOnAStalledTerminal(options));
+  const double ours = median(readings);
+  table.add(
+      {"end on SIGTERM, terminal that stopped reading and is full, to the process gone "
+       "(median of " +
+           std::to_string(options.runs) + ")",
+       withUnit(ours, 1, "ms"), "", "≤ about 1 s", verdictAtMost(ours, 1100)});
+}
+
 // --- a whole quiz run ---------------------------------------------------------
 
 struct QuizReadings {
@@ -570,6 +601,7 @@ int main(int argc, char** argv) {
     measure("whole quiz run", table, measureQuizRun, options);
     measure("exit with a hanging sound device", table, measureStalledExit, options);
     measure("memory under a paste flood", table, measurePasteFlood, options);
+    measure("end on a stalled terminal", table, measureStalledTerminalEnd, options);
     table.printRows(std::cout);
     return table.anyFailed() ? 1 : 0;
   } catch (const std::exception& failure) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -120,6 +121,29 @@ TEST(TerminalRestoreTest, SigtermAtRandomMomentsWhileTheCursorChangesShape) {
     ASSERT_TRUE(session.waitForExit());
     EXPECT_TRUE(endedBy(session, SIGTERM));
     ASSERT_TRUE(givenBack(session)) << session.describe();
+  }
+}
+
+// Resizes that make the program draw its whole screen again, at most: a few
+// hundred fill the terminal's buffers (their size depends on the kernel), and
+// the filling stops as soon as the program is blocked writing.
+constexpr int RESIZES_THAT_FILL_THE_TERMINAL = 4000;
+
+// The terminal's reader stops after the menu and the resizes' redraws fill
+// its output, so the program blocks writing; an ending signal must still end
+// it, with the modes given back. The wait only guards against a hang: how
+// long the end takes is a benchmark's figure.
+TEST(TerminalRestoreTest, AnEndingSignalEndsTheProgramWhenTheTerminalStoppedReading) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    PtySession session;
+    ASSERT_TRUE(session.waitForRowContaining(10, "Your choice ==>"));
+    ASSERT_TRUE(fillByResizing(session, RESIZES_THAT_FILL_THE_TERMINAL))
+        << session.unreadOutput() << " bytes unread";
+    session.sendSignal(signal);
+    ASSERT_TRUE(session.waitForExitUnread()) << session.describe();
+    EXPECT_TRUE(endedBy(session, signal));
+    EXPECT_TRUE(sameModes(session.modesAtStart(), session.currentModes()));
   }
 }
 

@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -21,6 +20,7 @@
 #include <thread>
 
 #include "posix/write_all.h"
+#include "support/pty/process_end.h"
 #include "support/pty/terminal_modes.h"
 
 namespace lexibox {
@@ -120,11 +120,7 @@ constexpr int HANG_GUARD_MS = 20000;
 // Waits for `child` to end, at most HANG_GUARD_MS; its wait status, or
 // nothing when it hung (it is then killed).
 std::optional<int> waitForEnd(pid_t child) {
-  // By system call: the C library's header of this release lacks C linkage.
-  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
-  pollfd ended{pidfd, POLLIN, 0};
-  const bool done = pidfd >= 0 && poll(&ended, 1, HANG_GUARD_MS) > 0;
-  if (pidfd >= 0) close(pidfd);
+  const bool done = e2e::processEndsWithin(child, std::chrono::milliseconds(HANG_GUARD_MS));
   if (!done) kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);

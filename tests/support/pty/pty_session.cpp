@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -18,8 +19,10 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "support/key_script.h"
+#include "support/pty/process_end.h"
 
 extern char** environ;
 
@@ -331,6 +334,53 @@ testing::AssertionResult PtySession::waitForExit(milliseconds timeout) {
   return result;
 }
 
+testing::AssertionResult PtySession::waitForExitUnread(milliseconds timeout) {
+  if (running() && !processEndsWithin(pid_, timeout)) {
+    return testing::AssertionFailure()
+           << "the child still runs after " << timeout.count() << " ms; " << unreadOutput()
+           << " bytes of its output wait unread";
+  }
+  reap(0);
+  return testing::AssertionSuccess();
+}
+
+std::size_t PtySession::bytesWritten() const {
+  std::ifstream file("/proc/" + std::to_string(pid_) + "/io");
+  std::string field;
+  std::size_t value = 0;
+  while (file >> field >> value) {
+    if (field == "wchar:") return value;
+  }
+  return 0;
+}
+
+bool PtySession::blockedWritingOutput() const {
+  // The system call the child is blocked in, its number and then its
+  // arguments: write(2) to descriptor 1.
+  std::ifstream file("/proc/" + std::to_string(pid_) + "/syscall");
+  long number = -1;
+  std::string descriptor;
+  file >> number >> descriptor;
+  return number == SYS_write && descriptor == "0x1";
+}
+
+bool PtySession::waitUnread(const std::function<bool()>& condition, milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!condition()) {
+    if (!running() || Clock::now() >= deadline) return condition();
+    // Not a sleep for a state to arrive: a short wait between two looks
+    // at a condition that has no event to wait on.
+    std::this_thread::sleep_for(milliseconds{1});
+  }
+  return true;
+}
+
+std::size_t PtySession::unreadOutput() const {
+  int pending = 0;
+  if (ioctl(master_, FIONREAD, &pending) != 0 || pending < 0) return 0;
+  return static_cast<std::size_t>(pending);
+}
+
 void PtySession::settle(milliseconds quiet, milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   while (Clock::now() < deadline && pump(quiet)) {
@@ -396,6 +446,27 @@ std::string PtySession::readFile(const std::string& name) const {
   std::ifstream file(directory_ / name, std::ios::binary);
   if (!file) throw std::runtime_error("cannot read " + (directory_ / name).string());
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+bool fillByResizing(PtySession& session, int resizes) {
+  const auto drawnOrBlocked = [&](std::size_t before) {
+    return [&session, before] {
+      return session.bytesWritten() != before || session.blockedWritingOutput();
+    };
+  };
+  // Every other size is too small, so that each return to the full size
+  // draws the whole screen again, whatever the terminal library would spare.
+  for (int resize = 0; resize < resizes; ++resize) {
+    const std::size_t before = session.bytesWritten();
+    if (resize % 2 == 0) {
+      session.resize(20, 40);
+    } else {
+      session.resize(25, 80);
+    }
+    if (!session.waitUnread(drawnOrBlocked(before))) return false;
+    if (session.blockedWritingOutput()) return true;
+  }
+  return false;
 }
 
 }  // namespace lexibox::e2e

@@ -86,6 +86,21 @@ class PtySession {
   testing::AssertionResult waitForCursor(int row, int column,
                                          std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
   testing::AssertionResult waitForExit(std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+  // Waits for the child to end without reading any of its output, as a
+  // terminal whose reader has stopped; fails when it is still running at
+  // `timeout`. Nothing it wrote has reached the screen model afterwards.
+  testing::AssertionResult waitForExitUnread(std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+  // Output the child wrote that nobody has read yet (the terminal's output queue).
+  std::size_t unreadOutput() const;
+  // Bytes the child has handed to write() so far, to its terminal or elsewhere.
+  std::size_t bytesWritten() const;
+  // True while the child is blocked writing to its standard output, as when
+  // its terminal takes no more.
+  bool blockedWritingOutput() const;
+  // Waits, without reading, until `condition` holds or the child ends; false
+  // when `timeout` passes first.
+  bool waitUnread(const std::function<bool()>& condition,
+                  std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
   // Reads output for the whole of `duration` while the child runs on.
   void readFor(std::chrono::milliseconds duration);
   // Reads output until none has arrived for `quiet` (at most `timeout` in all).
@@ -146,5 +161,11 @@ class PtySession {
   std::size_t bytesReceived_ = 0;
   std::unique_ptr<VirtualTerminal> terminal_;
 };
+
+// Makes the terminal's reader stop: resizes it at most `resizes` times
+// without reading, each time until the program has drawn for it (it wrote
+// more) or is blocked on the full terminal; true as soon as it is seen
+// blocked writing.
+bool fillByResizing(PtySession& session, int resizes);
 
 }  // namespace lexibox::e2e
