@@ -2,6 +2,7 @@
 #include "actions/run_quiz.h"
 
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/field_editor.h"
@@ -14,7 +15,7 @@
 namespace lexibox {
 namespace {
 
-constexpr int ANSWER_COLUMN = 13;  // right after "Word======> "
+constexpr int ANSWER_COLUMN = 13;  // right after the asked text's label
 constexpr int LOW_TONE_HERTZ = 40;
 constexpr double LOW_TONE_TICKS = 18.2;  // about one second
 
@@ -22,11 +23,31 @@ constexpr double LOW_TONE_TICKS = 18.2;  // about one second
 // holds can be typed; no answer longer than the longest word can be right.
 constexpr FieldLimits ANSWER_LIMITS{"", MAX_TEXT_BYTES};
 
+// The labels of rows 6 and 7, the text shown and the answer field. Each is
+// 12 characters, so that the shown text and the answer both begin in column
+// 13 whichever way the quiz asks.
+struct QuestionLabels {
+  std::string_view shown;
+  std::string_view asked;
+};
+constexpr QuestionLabels ASKING_WORDS{"Definition: ", "Word======> "};
+constexpr QuestionLabels ASKING_DEFINITIONS{"Word:       ", "Definition> "};
+
 // The state of one run; nothing of it outlives the run.
 struct QuizRun {
+  QuizDirection direction;        // which text of each pair is asked for
   AnsweredRight answeredRight{};  // word answered right in each slot, 0 while open
   int rightCount = 0;             // right answers so far
   int wrongCount = 0;             // wrong answers so far
+
+  bool asksWords() const { return direction == QuizDirection::WordFromDefinition; }
+  const QuestionLabels& labels() const { return asksWords() ? ASKING_WORDS : ASKING_DEFINITIONS; }
+  const std::string& shownText(const VocabList& list, int word) const {
+    return asksWords() ? list.definition(word) : list.word(word);
+  }
+  const std::string& rightAnswer(const VocabList& list, int word) const {
+    return asksWords() ? list.word(word) : list.definition(word);
+  }
 };
 
 // Step 2 of the run: there is no list to ask.
@@ -36,17 +57,17 @@ void sayNoListIsReady(Console& console) {
 }
 
 // Rows 1 to 7 of a question, leaving the cursor where the answer field begins.
-void writeQuestion(Console& console, const VocabList& list, int remaining, int word) {
+void writeQuestion(Console& console, const VocabList& list, const QuizRun& run, int word) {
   console.writeText("Comment: ", false);
   console.writeText(list.comment, true);
   console.writeText("", true);
   console.writeText("", true);
   console.writeText("Questions remaining:", false);
-  console.writeNumber(remaining, true);
+  console.writeNumber(list.wordCount - run.rightCount, true);
   console.writeText("", true);
-  console.writeText("Definition: ", false);
-  console.writeText(list.definition(word), true);
-  console.writeText("Word======> ", false);
+  console.writeText(run.labels().shown, false);
+  console.writeText(run.shownText(list, word), true);
+  console.writeText(run.labels().asked, false);
 }
 
 void waitForReturn(Console& console) {
@@ -55,10 +76,11 @@ void waitForReturn(Console& console) {
 
 // Asks word `word` once; true when the answer was right.
 bool askWord(Console& console, const VocabList& list, int word, QuizRun& run) {
-  writeQuestion(console, list, list.wordCount - run.rightCount, word);
+  writeQuestion(console, list, run, word);
   std::string answer;
   editField(console, answer, ANSWER_COLUMN, ANSWER_LIMITS, FieldRows::RunOn);
-  const bool right = answer == list.word(word);
+  const std::string& rightAnswer = run.rightAnswer(list, word);
+  const bool right = answer == rightAnswer;
   if (right) {
     console.writeText("Correct!", true);
     ++run.rightCount;
@@ -66,7 +88,7 @@ bool askWord(Console& console, const VocabList& list, int word, QuizRun& run) {
   } else {
     ++run.wrongCount;
     console.writeText("Sorry, the correct answer was: ", false);
-    console.writeText(list.word(word), true);
+    console.writeText(rightAnswer, true);
     // Sounds on while the user reads the answer and presses Enter.
     console.tone(LOW_TONE_HERTZ, LOW_TONE_TICKS);
   }
@@ -88,9 +110,9 @@ void showSummary(Console& console, const QuizRun& run) {
 }  // namespace
 
 void runQuiz(Console& console, Clock& clock, int quizReady, const VocabList& list,
-             RandomGenerator& random) {
+             RandomGenerator& random, QuizDirection direction) {
   console.clearScreen();
-  QuizRun run;
+  QuizRun run{direction};
   if (quizReady == 0) {
     sayNoListIsReady(console);
     return;

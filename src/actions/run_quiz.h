@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "actions/settings.h"
+
 namespace lexibox {
 
 class Clock;
@@ -10,8 +12,10 @@ struct VocabList;
 
 // The "(Q)uiz yourself on the list" action: asks every word until each was
 // answered right once, then shows the summary. `clock` gives the time of day
-// that reseeds `random` before every draw.
+// that reseeds `random` before every draw. `direction` says whether each
+// question shows the definition and asks the word, or the other way round;
+// the order, the re-asking and the summary are the same both ways.
 void runQuiz(Console& console, Clock& clock, int quizReady, const VocabList& list,
-             RandomGenerator& random);
+             RandomGenerator& random, QuizDirection direction = QuizDirection::WordFromDefinition);
 
 }  // namespace lexibox

@@ -13,7 +13,7 @@ constexpr std::string_view END_OF_OPTIONS = "--";
 constexpr std::string_view COMMENT_OPTION = "--comment";
 
 constexpr std::string_view HELP_TEXT =
-    "Usage: lexibox [-q] [-C DIR]\n"
+    "Usage: lexibox [-q] [-r] [-C DIR]\n"
     "       lexibox export LIST [OUTPUT]\n"
     "       lexibox import [OPTION]... INPUT NAME\n"
     "       lexibox --help | --version\n"
@@ -21,6 +21,7 @@ constexpr std::string_view HELP_TEXT =
     "Without a command, lexibox runs the vocabulary trainer on the terminal.\n"
     "\n"
     "  -q, --quiet           no key clicks and no tones (the terminal's bell stays)\n"
+    "  -r, --reverse         the quiz shows each word and asks its definition\n"
     "  -C, --directory DIR   list, open and save the lists in DIR\n"
     "  export LIST [OUTPUT]  write the list file LIST as UTF-8 text: headers that\n"
     "                        flashcard programs read, '# ' and the comment, then\n"
@@ -167,11 +168,12 @@ CommandLine parseCommand(CommandKind kind, const std::vector<std::string>& argum
 // bundles, a long name may be cut short while it stays unambiguous. The
 // leading "+" stops at the first operand, so a command's own options are
 // left to it.
-constexpr std::string_view PROGRAM_SHORT_OPTIONS = "+:hVqC:";
-constexpr std::array<option, 5> PROGRAM_OPTIONS{{
+constexpr std::string_view PROGRAM_SHORT_OPTIONS = "+:hVqrC:";
+constexpr std::array<option, 6> PROGRAM_OPTIONS{{
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"quiet", no_argument, nullptr, 'q'},
+    {"reverse", no_argument, nullptr, 'r'},
     {"directory", required_argument, nullptr, 'C'},
     {nullptr, 0, nullptr, 0},
 }};
@@ -208,6 +210,8 @@ std::vector<std::string> takeProgramOptions(const std::vector<std::string>& argu
     }
     if (found == 'q') {
       line.settings.quiet = true;
+    } else if (found == 'r') {
+      line.settings.quizDirection = QuizDirection::DefinitionFromWord;
     } else if (found == 'C') {
       line.settings.directory = optarg;
     } else {

@@ -54,7 +54,8 @@ bool runMenuCycle(Console& console, Clock& clock, Session& session) {
   } else if (answer == "C" || answer == "c") {
     createQuiz(console, session.state, session.list);
   } else if (answer == "Q" || answer == "q") {
-    runQuiz(console, clock, session.state.quizReady, session.list, session.random);
+    runQuiz(console, clock, session.state.quizReady, session.list, session.random,
+            session.settings.quizDirection);
   } else if (answer == "E" || answer == "e") {
     return false;
   }

@@ -41,13 +41,15 @@ expect() {
 # Program options and commands.
 expect "export import " lexibox ""
 expect "export " lexibox ex
-expect "--directory --help --quiet --version -C -q " lexibox -
-expect "--directory --help --quiet --version " lexibox --
+expect "--directory --help --quiet --reverse --version -C -q -r " lexibox -
+expect "--directory --help --quiet --reverse --version " lexibox --
 expect "--quiet " lexibox --q
+expect "--reverse " lexibox --r
+expect " " lexibox -r ""
 expect "sub " lexibox -C ""
 expect "sub " lexibox --directory s
 expect "sub " lexibox --directory = s
-expect "--directory --help --quiet --version -C -q " lexibox -q -
+expect "--directory --help --quiet --reverse --version -C -q -r " lexibox -q -
 expect " " lexibox -q ""
 expect " " lexibox -C sub ""
 expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox -- export ""

@@ -85,12 +85,12 @@ TEST_F(CommandLineTest, HelpShowsEveryFormOnStandardOutput) {
     const PlainRunResult result = lexibox({option});
     EXPECT_EQ(result.exitCode(), 0) << option;
     EXPECT_EQ(result.standardError, "") << option;
-    EXPECT_TRUE(result.standardOutput.starts_with("Usage: lexibox [-q] [-C DIR]\n")) << option;
+    EXPECT_TRUE(result.standardOutput.starts_with("Usage: lexibox [-q] [-r] [-C DIR]\n")) << option;
     for (const char* form :
          {"lexibox export LIST [OUTPUT]", "lexibox import [OPTION]... INPUT NAME", "--substitute",
           "--comment TEXT", "--encoding NAME", "--separator SEP", "--columns W,D", "--header",
-          "--glyphs", "--split", "--html", "-q, --quiet", "-C, --directory DIR", "--version",
-          "Exit status"}) {
+          "--glyphs", "--split", "--html", "-q, --quiet", "-r, --reverse", "-C, --directory DIR",
+          "--version", "Exit status"}) {
       EXPECT_NE(result.standardOutput.find(form), std::string::npos) << option << ": " << form;
     }
   }

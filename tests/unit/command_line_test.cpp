@@ -16,6 +16,7 @@ struct ParseCase {
   std::vector<std::string> operands = {};
   bool quiet = false;  // the settings of the program on the terminal
   std::string directory = {};
+  bool reverse = false;  // the quiz asks definitions
 };
 
 void PrintTo(const ParseCase& example, std::ostream* out) {
@@ -31,6 +32,7 @@ TEST_P(ParseCommandLine, FindsTheCommandAndItsOperands) {
   EXPECT_EQ(line.operands, example.operands);
   EXPECT_EQ(line.settings.quiet, example.quiet);
   EXPECT_EQ(line.settings.directory, example.directory);
+  EXPECT_EQ(line.settings.quizDirection == QuizDirection::DefinitionFromWord, example.reverse);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,6 +48,15 @@ INSTANTIATE_TEST_SUITE_P(
                   .arguments = {"--qui"},
                   .kind = CommandKind::Interactive,
                   .quiet = true},
+        ParseCase{.name = "reverse",
+                  .arguments = {"-r"},
+                  .kind = CommandKind::Interactive,
+                  .reverse = true},
+        ParseCase{.name = "reverse_long_bundled_and_cut_short",
+                  .arguments = {"--rev", "-qr"},
+                  .kind = CommandKind::Interactive,
+                  .quiet = true,
+                  .reverse = true},
         ParseCase{.name = "directory_as_the_next_argument",
                   .arguments = {"-C", "lists"},
                   .kind = CommandKind::Interactive,
@@ -175,6 +186,7 @@ TEST(ParseCommandLine, UsageErrorsNameWhatWasWrong) {
       {{"--directory"}, "option '--directory' needs a directory"},
       {{"-q", "import", "i", "n"},
        "the options of the program on the terminal do not apply to import"},
+      {{"-r", "export", "l"}, "the options of the program on the terminal do not apply to export"},
       {{"frob"}, "unknown command 'frob'"},
       {{"export", "-q", "l"}, "unknown option '-q' for export"},
       {{"import", "--tsv", "--csv", "i", "n"}, "--tsv, --csv and --separator name one separator"},

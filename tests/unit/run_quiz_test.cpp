@@ -200,6 +200,49 @@ TEST_F(RunQuizTest, LongWordIsAnsweredAcrossRowsAndTheQuizGoesOnBelow) {
   expectSummary("You had 1 incorrect answer(s) out of 1 questions.");
 }
 
+// The reverse quiz: each question shows the word and asks its definition,
+// compared byte for byte; a wrong answer shows the definition and the word
+// comes back.
+TEST_F(RunQuizTest, ReverseQuizShowsTheWordAndAsksItsDefinition) {
+  useList("Verbs", {{"manger", "to eat"}});
+  answerAndGoOn("To eat");
+  answerAndGoOn("to eat");
+  platform.type("\r");
+  runQuiz(console, platform, 1, list, random, QuizDirection::DefinitionFromWord);
+  std::vector<std::vector<std::string>> verdicts;  // rows 4 to 9 at each "Press RETURN..."
+  for (const Screen& frame : platform.frames()) {
+    if (!frame.rowText(9).starts_with("Press RETURN...")) continue;
+    std::vector<std::string> rows;
+    for (int r = 4; r <= 8; ++r) rows.push_back(frame.rowText(r));
+    if (verdicts.empty() || verdicts.back() != rows) verdicts.push_back(rows);
+  }
+  const std::vector<std::vector<std::string>> expected{
+      {"Questions remaining: 1", "", "Word:       manger", "Definition> To eat",
+       "Sorry, the correct answer was: to eat"},
+      {"Questions remaining: 1", "", "Word:       manger", "Definition> to eat", "Correct!"}};
+  EXPECT_EQ(verdicts, expected);
+  expectSummary("You had 1 incorrect answer(s) out of 1 questions.");
+}
+
+TEST_F(RunQuizTest, ReverseQuizTakesADefinitionLongerThanTheRow) {
+  const std::string definition = std::string(66, 'd') + " and more";
+  useList("Long", {{"mot", definition}});
+  answerAndGoOn(definition);
+  platform.type("\r");
+  runQuiz(console, platform, 1, list, random, QuizDirection::DefinitionFromWord);
+  bool seen = false;
+  for (const Screen& frame : platform.frames()) {
+    if (frame.rowText(10).starts_with("Press RETURN...")) {
+      seen = true;
+      EXPECT_EQ(frame.rowText(7), "Definition> " + definition.substr(0, 66));
+      EXPECT_EQ(frame.rowText(8), std::string(12, ' ') + definition.substr(66));
+      EXPECT_EQ(frame.rowText(9), "Correct!");
+    }
+  }
+  EXPECT_TRUE(seen);
+  expectSummary("You had 0 incorrect answer(s) out of 1 questions.");
+}
+
 // Answers that are wrong, typed one after another before the right one.
 struct WrongAnswers {
   std::vector<std::string> typed;
