@@ -35,6 +35,12 @@ class Screen {
   // The cursor as it is stored: past the end it stays on column 80.
   int row() const { return row_; }
   int column() const { return column_; }
+  // Past the end: a character has just been drawn into column 80, and the
+  // row's end comes only with the next character drawn, which first ends the
+  // line and goes to column 1 of the next row (scrolling on row 24). Until
+  // then the cursor is stored on column 80 and reported on the next row; a
+  // line end, a cursor move or a clear ends the state without a second line
+  // end.
   bool pastEnd() const { return pastEnd_; }
 
   // The cursor as reported to the program: past the end, column 1 of the row
