@@ -111,10 +111,13 @@ class ListBuilder {
   std::string_view source_;
   const ImportOptions& options_;
   std::optional<std::string> separator_;  // given, or named by a header
-  bool separatorGuessed_ = false;         // no separator given, named or detected
-  std::size_t namedColumns_ = 0;          // columns the headers name, 0: none
-  std::string columnNames_;               // the "#columns:" header's value
-  PairColumns columns_;                   // where the word and the definition stand
+  bool separatorGuessed_ = false;
+  std::optional<std::string>
+      likelySeparator_;  // the one the first lines show, when not the one used         // no
+                         // separator given, named or detected
+  std::size_t namedColumns_ = 0;  // columns the headers name, 0: none
+  std::string columnNames_;       // the "#columns:" header's value
+  PairColumns columns_;           // where the word and the definition stand
   CharacterConverter converter_;
   bool asRead_;                     // the text is the input's own bytes
   bool commentRead_ = false;        // the input had a comment line
@@ -260,10 +263,12 @@ void ListBuilder::readComment(const SplitField& comment) {
 // do not, the first line decides as it always did: comma-separated when it
 // starts with a quote or holds no TAB but a comma.
 void ListBuilder::chooseSeparator() {
-  if (!separator_) {
-    const std::string_view sample = splitter_.peekText(SAMPLE_BYTES);
-    separator_ = detectSeparator(sample, sample.size() < SAMPLE_BYTES);
-  }
+  const std::string_view sample = splitter_.peekText(SAMPLE_BYTES);
+  const std::optional<std::string> seen = detectSeparator(sample, sample.size() < SAMPLE_BYTES);
+  if (!separator_) separator_ = seen;
+  // A separator given or named that the lines do not show: the error about
+  // their fields names the one they do.
+  if (seen && separator_ != seen) likelySeparator_ = seen;
   if (!separator_) {
     separatorGuessed_ = true;
     const std::optional<std::string_view> line = splitter_.peekLine();
@@ -350,6 +355,13 @@ bool ListBuilder::fieldCountFits(Record& record) {
         "; to take the word and the definition from two of them and ignore the rest, add "
         "--columns " +
         std::to_string(columns_.word) + "," + std::to_string(columns_.definition);
+  } else if (likelySeparator_) {
+    const std::string_view name = *likelySeparator_ == "\t"  ? "tab"
+                                  : *likelySeparator_ == ";" ? "semicolon"
+                                  : *likelySeparator_ == "," ? "comma"
+                                                             : "pipe";
+    message += "; the separator seems to be " + std::string(name) + ": add --separator " +
+               std::string(name);
   } else if (separatorGuessed_) {
     message += "; the separator could not be told from the first lines: name it with --separator";
   }

@@ -479,6 +479,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "three_columns.csv",
                     {"--html", "--columns", "1,2"},
                     "\r\n\"chat\",\"cat\"\r\n\"chien\",\"dog\"\r\n"},
+        FixtureCase{"wrong_separator_given_names_the_one_the_lines_show",
+                    "french_spreadsheet.csv",
+                    {"--encoding", "windows-1252", "--header", "--tsv"},
+                    "",
+                    "in.txt:2: a pair line holds two fields, the word and the definition; this one "
+                    "holds 1; the separator seems to be semicolon: add --separator semicolon\n"
+                    "in.txt:3: a pair line holds two fields, the word and the definition; this one "
+                    "holds 1; the separator seems to be semicolon: add --separator semicolon\n"
+                    "in.txt:4: a pair line holds two fields, the word and the definition; this one "
+                    "holds 1; the separator seems to be semicolon: add --separator semicolon\n"
+                    "lexibox: mots.vcb not written: 3 errors\n"},
         FixtureCase{"encoding_iconv_does_not_know",
                     "latin1.txt",
                     {"--encoding", "klingon"},
