@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "convert/unicode_text.h"
+#include "text/combining_mark_run.h"
 #include "text/cp437.h"
 
 namespace lexibox {
@@ -77,9 +78,12 @@ std::optional<std::uint8_t> glyphToCp437(char32_t codePoint) {
 }
 
 std::optional<std::string> utf8AsCp437(std::string_view text) {
+  // A run of more marks than the bound has no code page 437 form, and is
+  // refused before normalising would reorder all of it.
+  CombiningMarkRun marks;
   for (std::size_t i = 0; i < text.size();) {
     const auto character = decodeUtf8(text, i);
-    if (!character) return std::nullopt;
+    if (!character || !marks.take(character->codePoint)) return std::nullopt;
     i += character->length;
   }
   const std::string normalised = toNfc(text);
