@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/main_menu.h"
 
+#include <array>
 #include <exception>
 #include <memory>
 #include <string>
@@ -23,42 +24,67 @@ namespace {
 
 // Everything that lives for the whole run.
 struct Session {
-  explicit Session(const Settings& options) : settings(options) {}
+  Session(Console& screen, Clock& time, const Settings& options)
+      : console(screen), clock(time), settings(options) {}
 
+  Console& console;
+  Clock& clock;              // the console's; the quiz draws with it
   const Settings& settings;  // the options the program was started with
   ProgramState state;
   VocabList list;
   RandomGenerator random;
 };
 
+// One choice of the menu: the row that shows it, the letter that picks it
+// (in either case) and what it does.
+struct MenuChoice {
+  std::string_view label;
+  char letter;                    // in capitals
+  void (*run)(Session& session);  // nothing: the choice ends the program
+};
+
+// The menu, in the order it shows and compares its choices: the one list
+// that both draws it and dispatches the answer.
+constexpr std::array<MenuChoice, 4> MENU_CHOICES{{
+    {"(O)pen a quiz", 'O', [](Session& s) { openQuiz(s.console, s.state, s.list); }},
+    {"(C)reate a new quiz", 'C', [](Session& s) { createQuiz(s.console, s.state, s.list); }},
+    {"(Q)uiz yourself on the list", 'Q',
+     [](Session& s) {
+       runQuiz(s.console, s.clock, s.state.quizReady, s.list, s.random, s.settings.quizDirection);
+     }},
+    {"(E)xit the program", 'E', nullptr},
+}};
+
 void drawMenu(Console& console, const ProgramState& state) {
   console.clearScreen();
-  console.writeText("LEXIBOX v1.1", true);
+  console.writeText(MENU_TITLE, true);
   console.writeText("", true);
-  console.writeText("(O)pen a quiz", true);
-  console.writeText("(C)reate a new quiz", true);
-  console.writeText("(Q)uiz yourself on the list", true);
-  console.writeText("(E)xit the program", true);
+  for (const MenuChoice& choice : MENU_CHOICES) console.writeText(choice.label, true);
   console.writeText("", true);
   console.writeText("Quiz in memory: ", false);
   console.writeText(state.quizName, true);
   console.writeText("", true);
 }
 
-// One menu cycle; false when the user chose to exit.
-bool runMenuCycle(Console& console, Clock& clock, Session& session) {
-  drawMenu(console, session.state);
-  const std::string answer = promptLine(console, "Your choice ==> ");
-  if (answer == "O" || answer == "o") {
-    openQuiz(console, session.state, session.list);
-  } else if (answer == "C" || answer == "c") {
-    createQuiz(console, session.state, session.list);
-  } else if (answer == "Q" || answer == "q") {
-    runQuiz(console, clock, session.state.quizReady, session.list, session.random,
-            session.settings.quizDirection);
-  } else if (answer == "E" || answer == "e") {
-    return false;
+// The choice the answer picks: exactly its letter, in either case.
+const MenuChoice* chosen(std::string_view answer) {
+  for (const MenuChoice& choice : MENU_CHOICES) {
+    const char lower = static_cast<char>(choice.letter - 'A' + 'a');
+    if (answer == std::string_view(&choice.letter, 1) || answer == std::string_view(&lower, 1)) {
+      return &choice;
+    }
   }
+  return nullptr;
+}
+
+// One menu cycle; false when the user chose to exit. An answer that picks
+// no choice only draws the menu again.
+bool runMenuCycle(Session& session) {
+  drawMenu(session.console, session.state);
+  const MenuChoice* choice = chosen(promptLine(session.console, "Your choice ==> "));
+  if (choice == nullptr) return true;
+  if (choice->run == nullptr) return false;
+  choice->run(session);
   return true;
 }
 
@@ -80,11 +106,17 @@ void reportFileError(Console& console, ProgramState& state) {
 
 }  // namespace
 
+std::vector<std::string_view> menuChoiceLabels() {
+  std::vector<std::string_view> labels;
+  for (const MenuChoice& choice : MENU_CHOICES) labels.push_back(choice.label);
+  return labels;
+}
+
 int mainMenu(Console& console, Clock& clock, const Settings& settings) {
-  auto session = std::make_unique<Session>(settings);
+  auto session = std::make_unique<Session>(console, clock, settings);
   for (;;) {
     try {
-      if (!runMenuCycle(console, clock, *session)) break;
+      if (!runMenuCycle(*session)) break;
     } catch (const FileError&) {
       reportFileError(console, session->state);
     } catch (const std::exception& failure) {

@@ -1,9 +1,19 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "actions/settings.h"
 
 namespace lexibox {
+
+// The menu's first row: fixed text, not the package's version.
+inline constexpr std::string_view MENU_TITLE = "LEXIBOX v1.1";
+
+// The labels of the menu's choices, in the order the menu shows them from
+// row 3 on.
+std::vector<std::string_view> menuChoiceLabels();
 
 class Clock;
 class Console;

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "support/menu_layout.h"
 #include "support/pty/menu_screen.h"
 #include "support/pty/pty_session.h"
 
 namespace lexibox::e2e {
 namespace {
 
-const std::string MENU_LABEL = "Quiz in memory: ";
 const std::string HEADING = " --Press Return on a blank line to stop.";
 // As rows show them: trailing blanks are not part of a row's text.
 const std::string NAME_PROMPT = "Filename to save under (8 characters max.):";
@@ -38,7 +38,7 @@ std::vector<std::string> listFilesIn(const std::filesystem::path& directory) {
 
 // Chooses "C" at the menu and waits for the first entry's "Word: ".
 void startCreating(PtySession& session) {
-  ASSERT_TRUE(session.waitForRow(8, MENU_LABEL + "< N O N E >"));
+  ASSERT_TRUE(session.waitForRow(test_menu::LABEL_ROW, test_menu::labelRow("< N O N E >")));
   session.type("c\r");
   ASSERT_TRUE(session.waitForRow(5, "Vocab word 1 " + HEADING));
   ASSERT_TRUE(waitForRowStartingWith(session, 6, "Word:"));
@@ -86,7 +86,7 @@ TEST(CreateTest, SavesTheTypedListAndTheMenuShowsItsName) {
   session.type("cafe\r");
   ASSERT_TRUE(waitForRowStartingWith(session, 17, COMMENT_PROMPT));
   session.type("\"menu, du jour\"\r");
-  ASSERT_TRUE(session.waitForRow(8, MENU_LABEL + "cafe.vcb"));
+  ASSERT_TRUE(session.waitForRow(test_menu::LABEL_ROW, test_menu::labelRow("cafe.vcb")));
 
   EXPECT_EQ(session.readFile("cafe.vcb"),
             "menu, du jour\r\n"
@@ -123,7 +123,7 @@ TEST(CreateTest, NameOfNineCharactersIsAskedForAgain) {
   session.type("eightchr\r");
   ASSERT_TRUE(waitForRowStartingWith(session, 14, COMMENT_PROMPT));
   session.type("\r");
-  ASSERT_TRUE(session.waitForRow(8, MENU_LABEL + "eightchr.vcb"));
+  ASSERT_TRUE(session.waitForRow(test_menu::LABEL_ROW, test_menu::labelRow("eightchr.vcb")));
   EXPECT_EQ(listFilesIn(session.directory()), std::vector<std::string>{"eightchr.vcb"});
   EXPECT_EQ(session.readFile("eightchr.vcb"), "\r\n\"a\",\"b\"\r\n");
 }
@@ -132,8 +132,8 @@ TEST(CreateTest, BlankFirstWordReturnsToTheMenuAtOnce) {
   PtySession session;
   startCreating(session);
   session.type("\r");
-  ASSERT_TRUE(session.waitForRow(8, MENU_LABEL + "< N O N E >"));
-  EXPECT_EQ(session.rowText(1), "LEXIBOX v1.1");
+  ASSERT_TRUE(session.waitForRow(test_menu::LABEL_ROW, test_menu::labelRow("< N O N E >")));
+  EXPECT_EQ(session.rowText(test_menu::TITLE_ROW), MENU_TITLE);
   EXPECT_TRUE(listFilesIn(session.directory()).empty());
 }
 
@@ -141,8 +141,8 @@ TEST(CreateTest, EmptyNameSavesNothing) {
   PtySession session;
   typeOneEntry(session);
   session.type("\r");
-  ASSERT_TRUE(session.waitForRow(8, MENU_LABEL + "< N O N E >"));
-  EXPECT_EQ(session.rowText(1), "LEXIBOX v1.1");
+  ASSERT_TRUE(session.waitForRow(test_menu::LABEL_ROW, test_menu::labelRow("< N O N E >")));
+  EXPECT_EQ(session.rowText(test_menu::TITLE_ROW), MENU_TITLE);
   EXPECT_TRUE(listFilesIn(session.directory()).empty());
 }
 
@@ -175,7 +175,7 @@ TEST(CreateTest, SavedListOpensInALaterRun) {
     first.type("verbs\r");
     ASSERT_TRUE(waitForRowStartingWith(first, 13, COMMENT_PROMPT));
     first.type("x\r");
-    ASSERT_TRUE(first.waitForRow(8, MENU_LABEL + "verbs.vcb"));
+    ASSERT_TRUE(first.waitForRow(test_menu::LABEL_ROW, test_menu::labelRow("verbs.vcb")));
     first.type("e\r");
     ASSERT_TRUE(first.waitForExit());
     EXPECT_EQ(first.exitCode(), 0);
@@ -206,7 +206,7 @@ TEST(CreateTest, ForeignLettersRingTheBellAndAccentsJoinTheirLetter) {
   session.type("fr\r");
   ASSERT_TRUE(waitForRowStartingWith(session, 17, COMMENT_PROMPT));
   session.type("\r");
-  ASSERT_TRUE(session.waitForRow(8, MENU_LABEL + "fr.vcb"));
+  ASSERT_TRUE(session.waitForRow(test_menu::LABEL_ROW, test_menu::labelRow("fr.vcb")));
   EXPECT_EQ(session.terminal().bellCount(), 1);
   EXPECT_EQ(session.readFile("fr.vcb"), "\r\n\"sur\",\"sister\"\r\n\"caf\x82\",\"coffee\"\r\n");
 }
@@ -234,7 +234,7 @@ TEST(CreateTest, RefusedBytesKeepTheListReadableInALaterRun) {
     first.type(
         "num\x1a"
         "bers\r");
-    ASSERT_TRUE(first.waitForRow(8, MENU_LABEL + "nums.vcb"));
+    ASSERT_TRUE(first.waitForRow(test_menu::LABEL_ROW, test_menu::labelRow("nums.vcb")));
     EXPECT_EQ(first.terminal().bellCount(), 4);
     first.type("e\r");
     ASSERT_TRUE(first.waitForExit());

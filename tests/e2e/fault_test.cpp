@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/menu_layout.h"
 #include "support/pty/file_bytes.h"
 #include "support/pty/menu_screen.h"
 #include "support/pty/pty_session.h"
@@ -148,7 +149,7 @@ class SignalWhileTypingTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(SignalWhileTypingTest, GivesTheTerminalBack) {
   PtySession session;
-  ASSERT_TRUE(session.waitForRowContaining(10, "Your choice ==>"));
+  ASSERT_TRUE(session.waitForRowContaining(test_menu::PROMPT_ROW, test_menu::CHOICE_PROMPT_SHOWN));
   session.type("c\r");
   ASSERT_TRUE(session.waitForRow(5, "Vocab word 1  --Press Return on a blank line to stop."));
   session.type("mot");
@@ -186,7 +187,7 @@ class ShrinkAndGrowTest : public ::testing::TestWithParam<ResizeCase> {};
 TEST_P(ShrinkAndGrowTest, ShowsTheSameScreenAgain) {
   const ResizeCase& place = GetParam();
   PtySession session;
-  ASSERT_TRUE(session.waitForRowContaining(10, "Your choice ==>"));
+  ASSERT_TRUE(session.waitForRowContaining(test_menu::PROMPT_ROW, test_menu::CHOICE_PROMPT_SHOWN));
   session.type(place.keys);
   ASSERT_TRUE(session.waitForRow(place.row, place.text));
   session.settle();
@@ -211,7 +212,8 @@ TEST_P(ShrinkAndGrowTest, ShowsTheSameScreenAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, ShrinkAndGrowTest,
-                         ::testing::Values(ResizeCase{"MenuPrompt", "ab", 10, "Your choice ==> ab"},
+                         ::testing::Values(ResizeCase{"MenuPrompt", "ab", test_menu::PROMPT_ROW,
+                                                      "Your choice ==> ab"},
                                            ResizeCase{"WordField", "c\rchev", 6, "Word: chev"}),
                          [](const ::testing::TestParamInfo<ResizeCase>& testCase) {
                            return std::string(testCase.param.name);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "support/menu_layout.h"
 #include "support/pty/menu_screen.h"
 #include "support/pty/plain_run.h"
 #include "support/pty/pty_session.h"
@@ -44,7 +45,7 @@ class MenuTest : public testing::Test {
 
 TEST_F(MenuTest, StartsWithTheMenuAndAnUnderlineCursorAfterThePrompt) {
   ASSERT_NO_FATAL_FAILURE(start());
-  EXPECT_EQ(session().terminal().cursor(), (CursorPosition{10, 17}));
+  EXPECT_EQ(session().terminal().cursor(), (CursorPosition{test_menu::PROMPT_ROW, 17}));
   EXPECT_TRUE(session().terminal().cursorVisible());
   // The shape is set after the screen is drawn: wait for it, do not sample it.
   EXPECT_TRUE(session().waitUntil("an underline cursor", [&] {
@@ -82,7 +83,7 @@ TEST_F(MenuTest, AKeyTypedDuringTheRefusalReachesTheNextPrompt) {
   session().type("q\r");
   ASSERT_TRUE(session().waitForRow(1, QUIZ_REFUSAL));
   session().type("x");
-  ASSERT_TRUE(session().waitForRow(10, promptRow("x")));
+  ASSERT_TRUE(session().waitForRow(test_menu::PROMPT_ROW, promptRow("x")));
   EXPECT_TRUE(rowsAre(session(), 1, {menuRows().front()}));
 }
 
@@ -133,7 +134,7 @@ TEST_F(MenuTest, CtrlCEndsTheProgramAfterOneMoreKey) {
     ASSERT_NO_FATAL_FAILURE(start());
     session().perform(check.typed);
     session().press(KeyName::CtrlC);
-    ASSERT_TRUE(session().waitForRow(10, promptRow(check.shown + "*Break*")));
+    ASSERT_TRUE(session().waitForRow(test_menu::PROMPT_ROW, promptRow(check.shown + "*Break*")));
     ASSERT_TRUE(session().waitForRow(11, "Hit any key to return to system"));
     EXPECT_TRUE(session().running());
     // Answer as a user does, once the message has been seen: keys typed ahead
@@ -175,11 +176,12 @@ TEST_F(MenuTest, RejectedLinesScrollTheScreenOnTwentyFourAndTwentyFiveRows) {
 TEST_F(MenuTest, ATooSmallTerminalShowsANoticeUntilItIsEnlarged) {
   ASSERT_NO_FATAL_FAILURE(start());
   session().type("ab");
-  ASSERT_TRUE(session().waitForRow(10, promptRow("ab")));
+  ASSERT_TRUE(session().waitForRow(test_menu::PROMPT_ROW, promptRow("ab")));
   session().resize(20, 60);
   ASSERT_TRUE(session().waitUntil("a notice instead of the menu", [&] {
     const ScreenSnapshot screen = session().snapshot();
-    return !screen.blank() && screen.row(1) != "LEXIBOX v1.1" && screen.row(10) != promptRow("ab");
+    return !screen.blank() && screen.row(test_menu::TITLE_ROW) != MENU_TITLE &&
+           screen.row(test_menu::PROMPT_ROW) != promptRow("ab");
   }));
   EXPECT_TRUE(session().running());
   session().resize(25, 80);
@@ -189,7 +191,7 @@ TEST_F(MenuTest, ATooSmallTerminalShowsANoticeUntilItIsEnlarged) {
                                   [&] { return rowsAre(session(), 1, rows); }));
   ASSERT_TRUE(session().waitForCursor(10, 19));
   session().type("c");
-  ASSERT_TRUE(session().waitForRow(10, promptRow("abc")));
+  ASSERT_TRUE(session().waitForRow(test_menu::PROMPT_ROW, promptRow("abc")));
 }
 
 TEST_F(MenuTest, OtherTerminalTypesShowTheMenuAndTakeEditingKeys) {
@@ -199,7 +201,7 @@ TEST_F(MenuTest, OtherTerminalTypesShowTheMenuAndTakeEditingKeys) {
     options.term = term;
     ASSERT_NO_FATAL_FAILURE(start(options));
     session().perform({"ab cd", KeyName::CtrlLeft, "x", KeyName::Home, "y"});
-    ASSERT_TRUE(session().waitForRow(10, promptRow("yb xd")));
+    ASSERT_TRUE(session().waitForRow(test_menu::PROMPT_ROW, promptRow("yb xd")));
     ASSERT_TRUE(session().waitForCursor(10, 18));
     session().type("\re\r");
     expectCleanEnd();
@@ -212,7 +214,7 @@ TEST_F(MenuTest, APlainCLocaleStillTakesAccentedLetters) {
   ASSERT_NO_FATAL_FAILURE(start(options));
   session().type("\xc3\xa9");
   session().type("xy");
-  ASSERT_TRUE(session().waitForRow(10, promptRow("\xc3\xa9xy")));
+  ASSERT_TRUE(session().waitForRow(test_menu::PROMPT_ROW, promptRow("\xc3\xa9xy")));
   session().type("\re\r");
   expectCleanEnd();
 }
@@ -242,7 +244,7 @@ TEST_F(MenuTest, ASignalFromOutsideGivesTheTerminalBack) {
     SCOPED_TRACE(strsignal(signal));
     ASSERT_NO_FATAL_FAILURE(start());
     session().type("ab");
-    ASSERT_TRUE(session().waitForRow(10, promptRow("ab")));
+    ASSERT_TRUE(session().waitForRow(test_menu::PROMPT_ROW, promptRow("ab")));
     session().sendSignal(signal);
     ASSERT_TRUE(session().waitForExit());
     const int status = session().waitStatus().value_or(0);

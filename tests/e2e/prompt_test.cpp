@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/line_editing_cases.h"
+#include "support/menu_layout.h"
 #include "support/pty/menu_screen.h"
 #include "support/pty/pty_session.h"
 
@@ -71,19 +72,19 @@ TEST_F(PromptTest, HomeAndCtrlLeftWorkInEveryFormTerminalsSendThem) {
     SCOPED_TRACE(home.name);
     ASSERT_NO_FATAL_FAILURE(startWith(SessionOptions{}));
     session().type("ab cd" + home.sequence + "x");
-    EXPECT_TRUE(session().waitForRow(10, promptRow("xb cd")));
+    EXPECT_TRUE(session().waitForRow(test_menu::PROMPT_ROW, promptRow("xb cd")));
   }
   for (const VariantCase& wordLeft : wordLefts) {
     SCOPED_TRACE(wordLeft.name);
     ASSERT_NO_FATAL_FAILURE(startWith(SessionOptions{}));
     session().type("ab cd" + wordLeft.sequence + "x");
-    EXPECT_TRUE(session().waitForRow(10, promptRow("ab xd")));
+    EXPECT_TRUE(session().waitForRow(test_menu::PROMPT_ROW, promptRow("ab xd")));
   }
 }
 
 TEST_F(PromptTest, InsertModeEndsWithTheLine) {
   session().typeKeys("<Ins>zz");
-  ASSERT_TRUE(session().waitForRow(10, promptRow("zz")));
+  ASSERT_TRUE(session().waitForRow(test_menu::PROMPT_ROW, promptRow("zz")));
   EXPECT_EQ(session().terminal().cursorShape(), CursorShape::Block);
   session().typeKeys("<Enter>");
   ASSERT_TRUE(waitForMenu(session()));
@@ -96,7 +97,7 @@ TEST_F(PromptTest, ALongLineRunsOnToTheNextRow) {
   const std::string text(70, 'w');
   session().type(text);
   ASSERT_TRUE(session().waitForCursor(11, 7));
-  EXPECT_EQ(session().rowText(10), promptRow(text.substr(0, 64)));
+  EXPECT_EQ(session().rowText(test_menu::PROMPT_ROW), promptRow(text.substr(0, 64)));
   EXPECT_EQ(session().rowText(11), text.substr(64));
   session().typeKeys("<Home>");
   ASSERT_TRUE(session().waitForCursor(10, 17));
@@ -120,14 +121,14 @@ TEST_F(PromptTest, TheLineHoldsAtMost255Characters) {
 TEST_F(PromptTest, AccentedLettersAndFunctionKeysAtThePrompt) {
   // é typed as UTF-8 is a character of the line; F1 at a prompt is not.
   session().typeKeys("caf\xc3\xa9<F1>!");
-  ASSERT_TRUE(session().waitForRow(10, promptRow("caf\xc3\xa9!")));
+  ASSERT_TRUE(session().waitForRow(test_menu::PROMPT_ROW, promptRow("caf\xc3\xa9!")));
   EXPECT_EQ(session().terminal().cell(10, 20), U'\u00e9');
 }
 
 TEST_F(PromptTest, AltWithAControlKeyBeepsAndLeavesTheLine) {
   PtySession& s = session();
   s.type("ab");
-  ASSERT_TRUE(s.waitForRow(10, promptRow("ab")));
+  ASSERT_TRUE(s.waitForRow(test_menu::PROMPT_ROW, promptRow("ab")));
   // Alt+Enter, Alt+Backspace, Alt+Tab and Ctrl+Alt+A, each sent as one write.
   const std::vector<std::string> chords{"\x1b\r", "\x1b\x7f", "\x1b\t", "\x1b\x01"};
   for (std::size_t i = 0; i < chords.size(); ++i) {
@@ -136,11 +137,11 @@ TEST_F(PromptTest, AltWithAControlKeyBeepsAndLeavesTheLine) {
                             [&] { return s.terminal().bellCount() == static_cast<int>(i) + 1; }));
   }
   s.type("c");
-  ASSERT_TRUE(s.waitForRow(10, promptRow("abc")));
+  ASSERT_TRUE(s.waitForRow(test_menu::PROMPT_ROW, promptRow("abc")));
   // Esc on its own still clears the line.
   s.press(KeyName::Escape);
   s.type("q");
-  EXPECT_TRUE(s.waitForRow(10, promptRow("q")));
+  EXPECT_TRUE(s.waitForRow(test_menu::PROMPT_ROW, promptRow("q")));
 }
 
 }  // namespace

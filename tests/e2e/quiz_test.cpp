@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/menu_layout.h"
 #include "support/pty/menu_screen.h"
 #include "support/pty/pty_session.h"
 
@@ -17,7 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int WORDS = 10;
-const std::string MENU_LABEL = "Quiz in memory: ";
 
 std::string word(int number) {
   return "w" + std::to_string(number);
@@ -131,7 +131,7 @@ class QuizTest : public ::testing::Test {
                                     " incorrect answer(s) out of " + std::to_string(WORDS) +
                                     " questions."));
     s.type("\r");
-    EXPECT_TRUE(s.waitForRow(8, MENU_LABEL + "ten.vcb"));
+    EXPECT_TRUE(s.waitForRow(test_menu::LABEL_ROW, test_menu::labelRow("ten.vcb")));
     return asked;
   }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/menu_layout.h"
 #include "support/pty/menu_screen.h"
 #include "support/pty/pty_session.h"
 
@@ -101,7 +102,7 @@ TEST(SmallTerminalTest, APastePastTheBoundIsTakenWholeOnceTheScreenShows) {
   EXPECT_TRUE(session.waitUntil("every waiting key taken", [&] {
     return session.terminal().bellCount() == static_cast<int>(written) - 255;
   }));
-  EXPECT_TRUE(session.waitForRow(10, promptRow(std::string(64, 'a'))));
+  EXPECT_TRUE(session.waitForRow(test_menu::PROMPT_ROW, promptRow(std::string(64, 'a'))));
 }
 
 class SignalUnderTheNoticeTest : public testing::TestWithParam<int> {};

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/menu_layout.h"
 #include "support/pty/pty_session.h"
 
 namespace lexibox::e2e {
@@ -149,8 +150,7 @@ constexpr std::array<PlantedList, 4> PLANTED{{
 }};
 
 constexpr std::string_view DEFINITION = "Definition: ";
-constexpr std::string_view IN_MEMORY = "Quiz in memory: ";
-constexpr std::string_view NO_LIST = "Quiz in memory: < N O N E >";
+constexpr std::string_view IN_MEMORY = test_menu::QUIZ_IN_MEMORY;
 constexpr std::string_view SORRY = "Sorry, the correct answer was: ";
 
 // Where the dialogue stands, read from the screen, so that the storm can now
@@ -160,7 +160,9 @@ enum class Place { Menu, Listing, ListName, Confirm, Answer, Other };
 Place placeOf(const PtySession& session) {
   const ScreenSnapshot screen = session.snapshot();
   const std::string row = screen.row(screen.cursor.row);
-  if (screen.row(1) == "LEXIBOX v1.1" && row.starts_with("Your choice ==>")) return Place::Menu;
+  if (screen.row(test_menu::TITLE_ROW) == MENU_TITLE &&
+      row.starts_with(test_menu::CHOICE_PROMPT_SHOWN))
+    return Place::Menu;
   if (row.starts_with("Type C to see the list again")) return Place::Listing;
   if (row.starts_with("File to load (8 characters max, leave off .VCB):")) return Place::ListName;
   if (row.starts_with("Get this file (Y/N)?")) return Place::Confirm;
@@ -208,10 +210,10 @@ void noteScreens(const PtySession& session, StormRecord& record) {
   const ScreenSnapshot screen = session.snapshot();
   for (int r = 1; r <= SCREEN_ROWS; ++r) {
     const std::string row = screen.row(r);
-    record.sawMenu |= row.starts_with("Your choice ==>");
+    record.sawMenu |= row.starts_with(test_menu::CHOICE_PROMPT_SHOWN);
     record.sawOpen |= row.starts_with("Press Return to see a directory of quizzes:");
     record.sawCreate |= row.starts_with("Limit of 500 vocab words.");
-    if (r == 8 && row.starts_with(IN_MEMORY) && row != NO_LIST) {
+    if (r == test_menu::LABEL_ROW && row.starts_with(IN_MEMORY) && row != test_menu::labelRow()) {
       record.listsInMemory.insert(row.substr(IN_MEMORY.size()));
     }
     record.sawQuiz |= row.starts_with("Questions remaining:") ||
@@ -276,7 +278,8 @@ class StormTest : public testing::Test {
     options.rows = TERMINAL_ROWS;
     options.columns = TERMINAL_COLUMNS;
     session_ = std::make_unique<PtySession>(options);
-    ASSERT_TRUE(session_->waitForRowContaining(10, "Your choice ==>"));
+    ASSERT_TRUE(
+        session_->waitForRowContaining(test_menu::PROMPT_ROW, test_menu::CHOICE_PROMPT_SHOWN));
   }
 
   void send(const Stroke& stroke) {

@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "support/menu_layout.h"
 #include "support/pty/pty_session.h"
 
 namespace lexibox::e2e {
@@ -76,7 +77,7 @@ SessionOptions withStalledSound(const fs::path& directory) {
 TEST(TerminalRestoreTest, ExitWithAStalledSoundDeviceEndsAndGivesTheTerminalBack) {
   TestDirectory directory;
   PtySession session(withStalledSound(directory.path()));
-  ASSERT_TRUE(session.waitForRowContaining(10, "Your choice ==>"));
+  ASSERT_TRUE(session.waitForRowContaining(test_menu::PROMPT_ROW, test_menu::CHOICE_PROMPT_SHOWN));
   session.type("c\r");
   ASSERT_TRUE(session.waitForRowContaining(6, "Word:"));
   session.type("w");  // its click opens the device, which hangs from then on
@@ -88,7 +89,7 @@ TEST(TerminalRestoreTest, ExitWithAStalledSoundDeviceEndsAndGivesTheTerminalBack
   session.type("\r");
   ASSERT_TRUE(session.waitForRowContaining(12, "Filename to save under"));
   session.type("\r");
-  ASSERT_TRUE(session.waitForRowContaining(10, "Your choice ==>"));
+  ASSERT_TRUE(session.waitForRowContaining(test_menu::PROMPT_ROW, test_menu::CHOICE_PROMPT_SHOWN));
   session.type("e\r");
   // The deadline only catches a hang: the exit itself is measured by the benchmarks.
   ASSERT_TRUE(session.waitForExit()) << session.describe();

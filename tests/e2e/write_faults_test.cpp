@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "support/menu_layout.h"
 #include "support/pty/file_bytes.h"
 #include "support/pty/menu_screen.h"
 #include "support/pty/plain_run.h"
@@ -136,7 +137,8 @@ class WriteFaultTest : public ::testing::TestWithParam<Path> {
       for (const std::string& row : session.snapshot().rows) {
         if (row == "Error accessing file") report = row;
       }
-      return !report.empty() || session.rowText(8) == "Quiz in memory: a.vcb";
+      return !report.empty() ||
+             session.rowText(test_menu::LABEL_ROW) == test_menu::labelRow("a.vcb");
     });
     EXPECT_TRUE(ended);
     return {.succeeded = report.empty(), .report = report};

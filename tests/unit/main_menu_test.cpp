@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/main_menu.h"
 #include "console/program_end.h"
 #include "support/console_fixture.h"
+#include "support/menu_layout.h"
 #include "support/scratch_directory.h"
 
 namespace lexibox {
@@ -17,18 +19,17 @@ namespace {
 
 using ::testing::ElementsAre;
 
-const std::vector<std::string> MENU_ROWS = {
-    "LEXIBOX v1.1",
-    "",
-    "(O)pen a quiz",
-    "(C)reate a new quiz",
-    "(Q)uiz yourself on the list",
-    "(E)xit the program",
-    "",
-    "Quiz in memory: < N O N E >",
-    "",
-    "Your choice ==>",
-};
+// The menu as drawn with no list named, its choices' labels taken from the
+// menu itself (the next test checks them as text).
+std::vector<std::string> menuRows() {
+  std::vector<std::string> rows{std::string(MENU_TITLE), ""};
+  for (const std::string_view label : menuChoiceLabels()) rows.emplace_back(label);
+  rows.insert(rows.end(),
+              {"", test_menu::labelRow(), "", std::string(test_menu::CHOICE_PROMPT_SHOWN)});
+  return rows;
+}
+const std::vector<std::string> MENU_ROWS = menuRows();
+const int LAST_MENU_ROW = test_menu::PROMPT_ROW;
 
 class MainMenuTest : public testing::ConsoleFixture {
  protected:
@@ -68,10 +69,16 @@ class MainMenuTest : public testing::ConsoleFixture {
   testing::ScratchDirectory directory;
 };
 
+TEST(MenuChoicesTest, EachChoiceIsOneRowInItsPlace) {
+  EXPECT_THAT(menuChoiceLabels(), ElementsAre("(O)pen a quiz", "(C)reate a new quiz",
+                                              "(Q)uiz yourself on the list", "(E)xit the program"));
+  EXPECT_EQ(MENU_TITLE, "LEXIBOX v1.1");
+}
+
 TEST_F(MainMenuTest, ShowsTheMenuAndWaitsAfterTheChoicePrompt) {
   runUntilScriptEnds();
-  EXPECT_EQ(rows(1, 10), MENU_ROWS);
-  EXPECT_EQ(cursor(), std::make_pair(10, 17));
+  EXPECT_EQ(rows(1, LAST_MENU_ROW), MENU_ROWS);
+  EXPECT_EQ(cursor(), std::make_pair(test_menu::PROMPT_ROW, 17));
   EXPECT_EQ(console.screen().cursorLook(), CursorLook::Underline);
 }
 
@@ -82,9 +89,9 @@ TEST_F(MainMenuTest, AnswersThatChooseNothingRedrawTheMenu) {
     Console menuConsole(script.platform());
     script.type(std::string(answer) + "\r");
     EXPECT_THROW(mainMenu(menuConsole, script), ScriptExhausted);
-    for (int r = 1; r <= 10; ++r)
+    for (int r = 1; r <= LAST_MENU_ROW; ++r)
       EXPECT_EQ(menuConsole.screen().rowText(r), MENU_ROWS.at(static_cast<std::size_t>(r - 1)));
-    EXPECT_EQ(menuConsole.screen().rowText(11), "");
+    EXPECT_EQ(menuConsole.screen().rowText(LAST_MENU_ROW + 1), "");
   }
 }
 
@@ -108,7 +115,7 @@ TEST_F(MainMenuTest, AFileErrorIsReportedPausedOnAndTheMenuComesBack) {
   typeOpenOfMissingList(std::chrono::seconds(3));
   runUntilScriptEnds();
   EXPECT_EQ(framesShowing("Error accessing file"), 2);
-  EXPECT_EQ(rows(1, 10), MENU_ROWS);
+  EXPECT_EQ(rows(1, LAST_MENU_ROW), MENU_ROWS);
   // The second report's pause ran its full 36 ticks with no key typed.
   EXPECT_GE(platform.now(), std::chrono::seconds(3) + ticksToDuration(36));
 }
@@ -133,9 +140,10 @@ TEST_F(MainMenuTest, AFailureBeforeAnyListFileEndsTheProgramWithAReport) {
   } catch (const ProgramEnd& end) {
     EXPECT_NE(end.status, 0) << "a failed program must not report success";
   }
-  EXPECT_EQ(rows(10, 14), (std::vector<std::string>{"Your choice ==> ab",
-                                                    "Program failure: the keyboard caught fire", "",
-                                                    "Hit any key to return to system", ""}));
+  EXPECT_EQ(
+      rows(LAST_MENU_ROW, LAST_MENU_ROW + 4),
+      (std::vector<std::string>{"Your choice ==> ab", "Program failure: the keyboard caught fire",
+                                "", "Hit any key to return to system", ""}));
   EXPECT_EQ(platform.pendingKeys(), 0u);
   EXPECT_GE(platform.discardCount(), 1);
 }

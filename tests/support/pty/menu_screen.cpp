@@ -1,19 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "support/pty/menu_screen.h"
 
+#include "support/menu_layout.h"
+
 namespace lexibox::e2e {
 
 std::vector<std::string> menuRows(std::string_view quizName) {
-  return {"LEXIBOX v1.1",
-          "",
-          "(O)pen a quiz",
-          "(C)reate a new quiz",
-          "(Q)uiz yourself on the list",
-          "(E)xit the program",
-          "",
-          "Quiz in memory: " + std::string(quizName),
-          "",
-          std::string(CHOICE_PROMPT)};
+  // The choices' labels come from the menu itself: each is checked as text
+  // by the tests of that choice.
+  std::vector<std::string> rows{std::string(MENU_TITLE), ""};
+  for (const std::string_view label : menuChoiceLabels()) rows.emplace_back(label);
+  rows.insert(rows.end(), {"", test_menu::labelRow(quizName), "", std::string(CHOICE_PROMPT)});
+  return rows;
 }
 
 std::string promptRow(std::string_view typed) {
@@ -41,7 +39,7 @@ testing::AssertionResult waitForMenu(PtySession& session, std::string_view quizN
           if (!session.rowText(row).empty()) return false;
         }
         return rowsAre(session, 1, rows) &&
-               session.terminal().cursor() == CursorPosition{10, promptColumn};
+               session.terminal().cursor() == CursorPosition{test_menu::PROMPT_ROW, promptColumn};
       },
       timeout);
 }
@@ -86,7 +84,10 @@ testing::AssertionResult waitForPromptAtCursor(PtySession& session, std::string_
 
 testing::AssertionResult createListFromMenu(PtySession& session, std::string_view name,
                                             std::string_view entries) {
-  if (auto menu = session.waitForRowContaining(10, "Your choice ==>"); !menu) return menu;
+  if (auto menu =
+          session.waitForRowContaining(test_menu::PROMPT_ROW, test_menu::CHOICE_PROMPT_SHOWN);
+      !menu)
+    return menu;
   session.type("c\r");
   if (auto start = session.waitForRow(1, "Limit of 500 vocab words."); !start) return start;
   session.type(entries);
@@ -106,7 +107,7 @@ testing::AssertionResult reportsFileErrorAndReturns(PtySession& session) {
     return false;
   });
   if (!reported) return reported;
-  return session.waitForRow(8, "Quiz in memory: < N O N E >", std::chrono::seconds{5});
+  return session.waitForRow(test_menu::LABEL_ROW, test_menu::labelRow(), std::chrono::seconds{5});
 }
 
 testing::AssertionResult saveFailsAndIsGivenUp(PtySession& session) {

@@ -8,12 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "support/menu_layout.h"
 #include "support/pty/pty_session.h"
 
 namespace lexibox::e2e {
 
-inline constexpr std::string_view CHOICE_PROMPT = "Your choice ==> ";
-inline constexpr std::string_view NO_QUIZ = "< N O N E >";
+using test_menu::CHOICE_PROMPT;
+using test_menu::NO_QUIZ;
 
 // Rows 1 to 10 of the main menu, waiting for a choice, with `quizName` in memory.
 std::vector<std::string> menuRows(std::string_view quizName = NO_QUIZ);
