@@ -30,17 +30,36 @@ constexpr const char* FALLBACK_TERM = "xterm";
 // DECSCUSR shapes.
 constexpr int SHAPE_BLOCK = 2;
 constexpr int SHAPE_UNDERLINE = 4;
-constexpr const char* SHAPE_FALLBACK_UNDERLINE = "\x1b[4 q";
-constexpr const char* SHAPE_FALLBACK_BLOCK = "\x1b[2 q";
-// The terminal's own default shape; the description's "Se" may name a fixed
-// shape instead, which is not what the user had before.
-constexpr const char* SHAPE_RESET = "\x1b[0 q";
 
-// Without a UTF-8 character type, ncursesw misreads and misdraws every
-// character beyond ASCII; C.UTF-8 is always there to fall back on.
+// Only the character type follows the user's locale: the other categories
+// would open files at every start for nothing, and messages, numbers and
+// sorting stay the C library's own. Without a UTF-8 character type, ncursesw
+// misreads and misdraws every character beyond ASCII; C.UTF-8 is always
+// there to fall back on.
 void fixLocale() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// tputs hands each byte to a plain function, without room for a context: the
+// string being filled is reached through this pointer, set only while
+// `expanded` runs.
+std::string* expanding = nullptr;
+
+int appendExpanded(int byte) {
+  expanding->push_back(static_cast<char>(byte));
+  return byte;
+}
+
+// The bytes that `sequence` (a capability's value) sends, padding handled as
+// the terminal needs it, instead of the description's "$<2>" markers raw.
+std::string expanded(const char* sequence) {
+  std::string bytes;
+  if (sequence == nullptr) return bytes;
+  expanding = &bytes;
+  tputs(sequence, 1, appendExpanded);
+  expanding = nullptr;
+  return bytes;
 }
 
 // A string capability of the loaded terminal description, or nothing.
@@ -54,11 +73,6 @@ const char* capability(const char* name) {
   return value;
 }
 
-std::string capabilityOr(const char* name, const char* fallback) {
-  const char* value = capability(name);
-  return value != nullptr ? value : fallback;
-}
-
 void drawCell(int row, int column, std::uint8_t byte) {
   const wchar_t glyph[2] = {static_cast<wchar_t>(cp437ToUnicode(byte)), L'\0'};
   cchar_t cell;
@@ -66,6 +80,12 @@ void drawCell(int row, int column, std::uint8_t byte) {
   // The bottom-right cell reports ERR (the cursor cannot advance past it) but
   // is drawn all the same.
   mvadd_wch(row, column, &cell);
+}
+
+// What the program says at its end when TERM names no description it has.
+std::string unknownTypeNotice(const char* term) {
+  if (term == nullptr) return std::string("lexibox: TERM is not set; drew for ") + FALLBACK_TERM;
+  return std::string("lexibox: unknown terminal type '") + term + "'; drew for " + FALLBACK_TERM;
 }
 
 }  // namespace
@@ -109,6 +129,7 @@ CursesTerminal::~CursesTerminal() {
   std::fflush(stdout);
   restore_.restore();
   delscreen(curses_);
+  if (!unknownTypeNotice_.empty()) std::fprintf(stderr, "%s\n", unknownTypeNotice_.c_str());
 }
 
 void CursesTerminal::setUpCurses() {
@@ -119,9 +140,11 @@ void CursesTerminal::setUpCurses() {
     const char* name = std::getenv("TERM");
     throw TerminalUnusable(name != nullptr ? name : "");
   }
+  if (type == TerminalType::Unknown) unknownTypeNotice_ = unknownTypeNotice(std::getenv("TERM"));
   curses_ = newterm(type == TerminalType::Usable ? nullptr : FALLBACK_TERM, stdout, stdin);
   if (curses_ == nullptr) throw std::runtime_error("cannot set up the terminal");
   set_term(curses_);
+  capabilities_.shapes = cursorShapesOf(capability("Ss") != nullptr, termname());
   prepareUndoBytes();
   raw();
   noecho();
@@ -149,7 +172,8 @@ void CursesTerminal::loadTerminalKeys() {
 }
 
 void CursesTerminal::prepareUndoBytes() {
-  undoBase_ = capabilityOr("sgr0", "") + capabilityOr("cnorm", "") + capabilityOr("rmcup", "");
+  undoBase_ =
+      expanded(capability("sgr0")) + expanded(capability("cnorm")) + expanded(capability("rmcup"));
   restore_.setUndoBytes(undoBase_);
 }
 
@@ -178,17 +202,19 @@ void CursesTerminal::apply(const RenderPlan& plan) {
 }
 
 // The cursor's shape is not in ncurses' model: its sequence goes out through
-// the C library's buffer, flushed by hand ahead of the refresh, so that it has
-// arrived by the time the frame with the cursor shows.
+// the same output buffer as the frame, ahead of the refresh that shows the
+// cursor. Once a shape was sent, the restore also puts the default back.
 void CursesTerminal::sendCursorShape(CursorShape shape) {
-  const int code = shape == CursorShape::Underline ? SHAPE_UNDERLINE : SHAPE_BLOCK;
-  if (const char* set = capability("Ss")) {
-    putp(tiparm(set, code));
-  } else {
-    putp(shape == CursorShape::Underline ? SHAPE_FALLBACK_UNDERLINE : SHAPE_FALLBACK_BLOCK);
+  if (capabilities_.shapes == CursorShapes::LinuxConsole) {
+    putp(std::string(linuxConsoleShapeSequence(shape)).c_str());
+  } else if (const char* set = capability("Ss")) {
+    putp(tiparm(set, shape == CursorShape::Underline ? SHAPE_UNDERLINE : SHAPE_BLOCK));
   }
   std::fflush(stdout);
-  if (!shown_.shape) restore_.setUndoBytes(SHAPE_RESET + undoBase_);
+  if (!shapeSent_) {
+    shapeSent_ = true;
+    restore_.setUndoBytes(std::string(shapeResetSequence(capabilities_.shapes)) + undoBase_);
+  }
 }
 
 // Takes the terminal's new size and makes the next draw repaint everything.

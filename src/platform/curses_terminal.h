@@ -78,7 +78,9 @@ class CursesTerminal : public Terminal {
   std::optional<Screen> latest_;  // the last screen handed to present()
   ShownFrame shown_;              // what the terminal shows now
   TerminalCapabilities capabilities_;
-  std::string undoBase_;
+  std::string undoBase_;           // the undo bytes before any cursor shape was sent
+  bool shapeSent_ = false;         // a cursor shape went out, so the restore resets it
+  std::string unknownTypeNotice_;  // said at the end when TERM named no known type
 };
 
 }  // namespace lexibox

@@ -51,7 +51,7 @@ RenderPlan planNotice(const ShownFrame& shown, TerminalSize size) {
     const int column = std::max(0, (size.columns - static_cast<int>(line.size())) / 2);
     plan.notice.push_back({first + index, column, line});
   }
-  plan.shown = ShownFrame{std::nullopt, shown.shape};
+  plan.shown = ShownFrame{std::nullopt, shown.shape, false};
   return plan;
 }
 
@@ -84,6 +84,31 @@ std::optional<CursorShape> shapeFor(CursorLook look) {
 
 }  // namespace
 
+CursorShapes cursorShapesOf(bool declaresSs, std::string_view typeName) {
+  if (declaresSs) return CursorShapes::Decscusr;
+  if (typeName == "linux" || typeName.starts_with("linux-")) return CursorShapes::LinuxConsole;
+  return CursorShapes::None;
+}
+
+// The console's cursor sizes: 2 underline, 4 lower half; 0 its default.
+std::string_view linuxConsoleShapeSequence(CursorShape shape) {
+  return shape == CursorShape::Underline ? "\x1b[?2c" : "\x1b[?4c";
+}
+
+std::string_view shapeResetSequence(CursorShapes shapes) {
+  switch (shapes) {
+    case CursorShapes::Decscusr:
+      // The terminal's own default; the description's Se may name a fixed
+      // shape instead, which is not what the user had before.
+      return "\x1b[0 q";
+    case CursorShapes::LinuxConsole:
+      return "\x1b[?0c";
+    case CursorShapes::None:
+      break;
+  }
+  return "";
+}
+
 bool showsTheScreen(TerminalSize size) {
   return size.rows >= MIN_ROWS && size.columns >= MIN_COLUMNS;
 }
@@ -104,10 +129,13 @@ RenderPlan planRender(const ShownFrame& shown, const std::optional<Screen>& next
   plan.cursorVisible = shape && onTerminal;
   plan.cursorRow = std::min(next->row(), visibleRows) - 1;
   plan.cursorColumn = next->column() - 1;
-  if (plan.cursorVisible && capabilities.cursorShape && shape != shown.shape) {
+  std::optional<CursorShape> present = shown.shape;
+  // Hiding the Linux console's cursor, and showing it again, resets its shape.
+  if (capabilities.shapes == CursorShapes::LinuxConsole && !shown.cursorVisible) present.reset();
+  if (plan.cursorVisible && capabilities.shapes != CursorShapes::None && shape != present) {
     plan.shape = shape;
   }
-  plan.shown = ShownFrame{*next, plan.shape ? plan.shape : shown.shape};
+  plan.shown = ShownFrame{*next, plan.shape ? plan.shape : present, plan.cursorVisible};
   return plan;
 }
 

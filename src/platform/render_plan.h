@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/screen.h"
@@ -16,21 +17,41 @@ struct TerminalSize {
   int columns = 0;
 };
 
+// How the real terminal is asked for a cursor shape, if at all.
+enum class CursorShapes {
+  None,          // no way it declares: it keeps its own cursor
+  Decscusr,      // the description's Ss (DECSCUSR, CSI n SP q)
+  LinuxConsole,  // the Linux console's own CSI ? n c, which showing the cursor resets
+};
+
 // What the real terminal can do beyond drawing cells.
 struct TerminalCapabilities {
-  bool cursorShape = true;  // it takes the cursor-shape sequence (DECSCUSR)
+  CursorShapes shapes = CursorShapes::Decscusr;
 };
+
+// The way terminal type `typeName` takes cursor shapes: DECSCUSR where its
+// description declares Ss, the console's own sequences for the Linux console
+// (linux and its variants), none otherwise.
+CursorShapes cursorShapesOf(bool declaresSs, std::string_view typeName);
 
 // The cursor shapes that the terminal is asked for.
 enum class CursorShape {
-  Block,      // the insert mode's cursor
+  Block,      // the insert mode's cursor: a lower half block on the Linux console
   Underline,  // the overwrite mode's cursor
 };
+
+// The Linux console's sequence for `shape`.
+std::string_view linuxConsoleShapeSequence(CursorShape shape);
+
+// The sequence that gives the cursor its default shape back, for the restore;
+// empty for a terminal that takes no shapes.
+std::string_view shapeResetSequence(CursorShapes shapes);
 
 // What the real terminal shows, as far as the program knows.
 struct ShownFrame {
   std::optional<Screen> screen;      // the frame on it; none while it holds anything else
-  std::optional<CursorShape> shape;  // the shape last sent; none before the first
+  std::optional<CursorShape> shape;  // the shape it has; none before the first is sent
+  bool cursorVisible = false;        // the cursor shows (it starts hidden)
 };
 
 // One cell to draw, in the terminal's own coordinates (from 0).
@@ -84,7 +105,8 @@ bool showsTheScreen(TerminalSize size);
 // enough terminal draws everything again. Only cells that differ from the
 // shown frame are drawn; the cursor shows while the screen's cursor look is
 // not hidden and its row is on the terminal, and a shape is sent only when
-// it changes.
+// it changes (on the Linux console also each time the cursor shows again,
+// since showing it resets its shape).
 RenderPlan planRender(const ShownFrame& shown, const std::optional<Screen>& next, TerminalSize size,
                       TerminalCapabilities capabilities);
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,81 @@ INSTANTIATE_TEST_SUITE_P(
                              "lexibox-plotter|a printing terminal that can move its head,\n"
                              "\thc, cols#80, lines#25, bel=^G, cr=\\r, cup=\\E[%i%p1%d;%p2%dH,\n"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// --- what each usable type is sent ---
+
+// Runs the program on TERM `term` with standard error kept in a file: the
+// menu, Ins at its prompt (insert mode's cursor), then the exit.
+class TypeRun {
+ public:
+  explicit TypeRun(const std::string& term) : session_(optionsFor(term)) {}
+
+  testing::AssertionResult insertThenExit() {
+    if (auto shown = session_.waitForRowContaining(10, "Your choice ==>"); !shown) return shown;
+    session_.press(KeyName::Insert);
+    session_.type("e\r");
+    return session_.waitForExit();
+  }
+  const std::string& output() const { return session_.rawOutput(); }
+  std::string standardError() const { return session_.readFile("stderr.txt"); }
+  const PtySession& session() const { return session_; }
+
+ private:
+  static SessionOptions optionsFor(const std::string& term) {
+    SessionOptions options;
+    options.term = term;
+    options.command = {"/bin/sh", "-c", "exec \"$0\" 2>stderr.txt", programUnderTest()};
+    return options;
+  }
+  PtySession session_;
+};
+
+bool hasDecscusr(const std::string& output) {
+  static const std::regex shape("\x1b\\[[0-9]* q");
+  return std::regex_search(output, shape);
+}
+
+// The description's padding ("$<2>" in vt100's sgr0) is the terminal's
+// business, not text: the restore bytes go out through the terminal library.
+TEST(TerminalTypeOutputTest, Vt100GetsNoPaddingMarkersAndNoShapes) {
+  TypeRun run("vt100");
+  ASSERT_TRUE(run.insertThenExit());
+  EXPECT_EQ(run.session().exitCode(), 0);
+  EXPECT_EQ(run.output().find("$<"), std::string::npos);
+  EXPECT_FALSE(hasDecscusr(run.output()));
+  EXPECT_TRUE(run.output().ends_with("\x1b[m\x0f")) << "sgr0 is the last of the restore";
+  EXPECT_EQ(run.standardError(), "");
+}
+
+// The Linux console takes no DECSCUSR, but has shapes of its own: the lower
+// half block for insert mode, its default back on the way out.
+TEST(TerminalTypeOutputTest, TheLinuxConsoleGetsItsOwnShapes) {
+  TypeRun run("linux");
+  ASSERT_TRUE(run.insertThenExit());
+  EXPECT_FALSE(hasDecscusr(run.output()));
+  const std::size_t lowerHalf = run.output().find("\x1b[?4c");
+  ASSERT_NE(lowerHalf, std::string::npos) << "no lower half block after Ins";
+  EXPECT_NE(run.output().find("\x1b[?0c", lowerHalf), std::string::npos) << "no default on exit";
+  EXPECT_TRUE(sameModes(run.session().modesAtStart(), run.session().currentModes()));
+}
+
+TEST(TerminalTypeOutputTest, XtermGetsDecscusrShapesAndTheirReset) {
+  TypeRun run("xterm-256color");
+  ASSERT_TRUE(run.insertThenExit());
+  const std::size_t block = run.output().find("\x1b[2 q");
+  ASSERT_NE(block, std::string::npos) << "no block after Ins";
+  EXPECT_NE(run.output().find("\x1b[0 q", block), std::string::npos) << "no default on exit";
+  EXPECT_EQ(run.output().find("\x1b[?4c"), std::string::npos);
+}
+
+// An unknown type is drawn for as xterm, and the program says so once, at
+// its end, where the message is not drawn over.
+TEST(TerminalTypeOutputTest, AnUnknownTypeIsNamedOnceAtTheEnd) {
+  TypeRun run("foobar");
+  ASSERT_TRUE(run.insertThenExit());
+  EXPECT_EQ(run.session().exitCode(), 0);
+  EXPECT_EQ(run.standardError(), "lexibox: unknown terminal type 'foobar'; drew for xterm\n");
+}
 
 }  // namespace
 }  // namespace lexibox::e2e

@@ -271,10 +271,71 @@ TEST(RenderPlan, AShapeIsSentOnlyWhenItChanges) {
 TEST(RenderPlan, ATerminalWithoutShapesGetsTheCursorButNoShape) {
   Screen screen = screenWith(10, 1, "Your choice ==> ");
   screen.setCursorLook(CursorLook::HalfBlock);
-  const RenderPlan plan = planRender(ShownFrame{}, screen, FULL, TerminalCapabilities{false});
+  const RenderPlan plan =
+      planRender(ShownFrame{}, screen, FULL, TerminalCapabilities{CursorShapes::None});
   EXPECT_TRUE(plan.cursorVisible);
   EXPECT_FALSE(plan.shape);
   EXPECT_FALSE(plan.shown.shape);
+}
+
+// On the Linux console, hiding the cursor and showing it again resets its
+// shape, so the shape goes out again each time the cursor shows.
+TEST(RenderPlan, OnTheLinuxConsoleTheShapeIsSentAgainWhenTheCursorShowsAgain) {
+  constexpr TerminalCapabilities CONSOLE{CursorShapes::LinuxConsole};
+  Screen screen = screenWith(10, 1, "Your choice ==> ");
+  screen.setCursorLook(CursorLook::HalfBlock);
+  RenderPlan plan = planRender(ShownFrame{}, screen, FULL, CONSOLE);
+  EXPECT_EQ(plan.shape, CursorShape::Block);
+
+  plan = planRender(plan.shown, screen, FULL, CONSOLE);
+  EXPECT_FALSE(plan.shape) << "nothing changed";
+
+  screen.setCursorLook(CursorLook::Hidden);
+  plan = planRender(plan.shown, screen, FULL, CONSOLE);
+  EXPECT_FALSE(plan.cursorVisible);
+  EXPECT_FALSE(plan.shape);
+
+  screen.setCursorLook(CursorLook::HalfBlock);
+  plan = planRender(plan.shown, screen, FULL, CONSOLE);
+  EXPECT_TRUE(plan.cursorVisible);
+  EXPECT_EQ(plan.shape, CursorShape::Block);
+
+  // The notice hides the cursor too.
+  const ShownFrame afterNotice = planRender(plan.shown, screen, {20, 40}, CONSOLE).shown;
+  EXPECT_EQ(planRender(afterNotice, screen, FULL, CONSOLE).shape, CursorShape::Block);
+}
+
+struct TypeCase {
+  const char* name;
+  bool declaresSs;
+  const char* typeName;
+  CursorShapes shapes;
+};
+
+class TerminalTypeShapes : public ::testing::TestWithParam<TypeCase> {};
+
+TEST_P(TerminalTypeShapes, AreTakenFromTheDescription) {
+  EXPECT_EQ(cursorShapesOf(GetParam().declaresSs, GetParam().typeName), GetParam().shapes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, TerminalTypeShapes,
+    ::testing::Values(TypeCase{"Xterm", true, "xterm-256color", CursorShapes::Decscusr},
+                      TypeCase{"Tmux", true, "tmux-256color", CursorShapes::Decscusr},
+                      TypeCase{"Screen", false, "screen-256color", CursorShapes::None},
+                      TypeCase{"Vt100", false, "vt100", CursorShapes::None},
+                      TypeCase{"Vt220", false, "vt220", CursorShapes::None},
+                      TypeCase{"LinuxConsole", false, "linux", CursorShapes::LinuxConsole},
+                      TypeCase{"LinuxVariant", false, "linux-16color", CursorShapes::LinuxConsole},
+                      TypeCase{"NotTheConsole", false, "linuxish", CursorShapes::None}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST(RenderPlan, EachWayOfShapesHasItsOwnSequences) {
+  EXPECT_EQ(linuxConsoleShapeSequence(CursorShape::Underline), "\x1b[?2c");
+  EXPECT_EQ(linuxConsoleShapeSequence(CursorShape::Block), "\x1b[?4c");
+  EXPECT_EQ(shapeResetSequence(CursorShapes::LinuxConsole), "\x1b[?0c");
+  EXPECT_EQ(shapeResetSequence(CursorShapes::Decscusr), "\x1b[0 q");
+  EXPECT_EQ(shapeResetSequence(CursorShapes::None), "");
 }
 
 }  // namespace

@@ -260,6 +260,7 @@ bool PtySession::pump(milliseconds timeout) {
     const ssize_t count = ::read(master_, buffer, sizeof buffer);
     if (count <= 0) break;
     bytesReceived_ += static_cast<std::size_t>(count);
+    rawOutput_.append(buffer, static_cast<std::size_t>(count));
     terminal_->write(std::string_view(buffer, static_cast<std::size_t>(count)));
     received = true;
     waitMs = 0;

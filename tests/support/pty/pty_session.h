@@ -113,6 +113,8 @@ class PtySession {
   // The screen, the cursor and the child's state, for failure messages.
   std::string describe() const;
   std::size_t bytesReceived() const { return bytesReceived_; }
+  // Every byte the child wrote that was read so far, exactly as it came.
+  const std::string& rawOutput() const { return rawOutput_; }
   // Bytes typed that the program has not read yet (the terminal's input queue).
   std::size_t unreadInput() const;
   // Reads output until the program has read every byte typed so far.
@@ -159,6 +161,7 @@ class PtySession {
   std::optional<int> waitStatus_;
   termios modesAtStart_{};
   std::size_t bytesReceived_ = 0;
+  std::string rawOutput_;
   std::unique_ptr<VirtualTerminal> terminal_;
 };
 
