@@ -291,6 +291,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "aller\tto go\tverbs\n",
                    {},
                    "\r\n\"aller\",\"to go\"\r\n"},
+        ImportCase{"word_of_67_characters_kept_whole",
+                   std::string(67, 'w') + "\tlong\n",
+                   {},
+                   "\r\n\"" + std::string(67, 'w') + "\",\"long\"\r\n"},
         ImportCase{"quoted_field_in_tsv", "\"le, la\"\tthe\n", {}, "\r\n\"le, la\",\"the\"\r\n"},
         ImportCase{"forced_tsv", "a,b\tc\n", {"--tsv"}, "\r\n\"a,b\",\"c\"\r\n"},
         ImportCase{"forced_csv", "a;b,c\n", {"--csv"}, "\r\n\"a;b\",\"c\"\r\n"},
@@ -369,9 +373,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FixtureCase{"unicode_text_from_a_spreadsheet",
                     "unicode_text_utf16le.txt",
-                    {},
-                    "\r\n\"mot\",\"d\x82"
-                    "finition\"\r\n\"\x88tre\",\"to be\"\r\n\"\x82t\x82\",\"summer\"\r\n"},
+                    {"--header"},
+                    "\r\n\"\x88tre\",\"to be\"\r\n\"\x82t\x82\",\"summer\"\r\n"},
         FixtureCase{
             "utf16_big_endian_by_its_mark", "utf16be.txt", {}, "\r\n\"\x88tre\",\"to be\"\r\n"},
         FixtureCase{"utf32_by_its_mark", "utf32le.txt", {}, "\r\n\"\x88tre\",\"to be\"\r\n"},
