@@ -97,10 +97,11 @@ bool takeImportOption(ImportOptions& options, const std::vector<std::string>& ar
   } else if (argument == "--columns") {
     const auto columns =
         index + 1 < arguments.size() ? pairColumnsNamed(arguments[++index]) : std::nullopt;
-    if (!columns)
+    if (!columns) {
       error =
           "--columns takes two different columns from 1, the word's and the definition's: "
           "--columns 1,2";
+    }
     options.columns = columns;
   } else if (argument == "--header") {
     options.header = true;

@@ -56,21 +56,25 @@ bool comesFirst(const auto& a, const auto& b) {
 
 std::vector<std::string> ImportDiagnostics::changes() const {
   std::vector<const Change*> sorted;
+  sorted.reserve(changes_.size());
   for (const auto& [key, change] : changes_) sorted.push_back(&change);
   std::sort(sorted.begin(), sorted.end(),
             [](const Change* a, const Change* b) { return comesFirst(a->first, b->first); });
   std::vector<std::string> lines;
+  lines.reserve(sorted.size());
   for (const Change* change : sorted) lines.push_back(changeText(*change));
   return lines;
 }
 
 std::vector<std::string> ImportDiagnostics::messages() const {
   std::vector<Placed> all = placedErrors_;
+  all.reserve(all.size() + changes_.size());
   for (const auto& [key, change] : changes_) {
     all.push_back({change.first.line, change.first.column, change.first.order, changeText(change)});
   }
   std::stable_sort(all.begin(), all.end(), comesFirst<Placed, Placed>);
   std::vector<std::string> lines;
+  lines.reserve(all.size());
   for (Placed& placed : all) lines.push_back(std::move(placed.text));
   return lines;
 }

@@ -12,7 +12,9 @@ namespace {
 
 constexpr std::size_t CHUNK_BYTES = 64 * 1024;
 constexpr std::size_t LONGEST_MARK = 4;
-const iconv_t NO_CONVERTER = reinterpret_cast<iconv_t>(-1);
+// iconv_open's answer for an encoding it does not know.
+const iconv_t NO_CONVERTER =
+    reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr): the documented value
 
 // The encoding a byte-order mark at the start of `start` shows, if any. The
 // UTF-32 marks come first, since UTF-32LE's begins like UTF-16LE's. A UTF-8
@@ -39,7 +41,8 @@ Utf8Input::Utf8Input(ByteSource& raw, const std::optional<std::string>& encoding
   std::optional<std::string> chosen = encoding ? encoding : markedEncoding(pending_);
   if (!chosen) return;
   converter_ = ::iconv_open("UTF-8", chosen->c_str());
-  if (converter_ == NO_CONVERTER) {
+  converting_ = converter_ != NO_CONVERTER;
+  if (!converting_) {
     throw TextDecodingError("iconv knows no encoding '" + *chosen +
                             "' (iconv --list names those it knows)");
   }
@@ -47,7 +50,7 @@ Utf8Input::Utf8Input(ByteSource& raw, const std::optional<std::string>& encoding
 }
 
 Utf8Input::~Utf8Input() {
-  if (converter_ != NO_CONVERTER) ::iconv_close(converter_);
+  if (converting_) ::iconv_close(converter_);
 }
 
 bool Utf8Input::fill() {
@@ -66,7 +69,7 @@ bool Utf8Input::fill() {
 }
 
 std::size_t Utf8Input::read(char* buffer, std::size_t capacity) {
-  if (converter_ == NO_CONVERTER) {
+  if (!converting_) {
     if (next_ == pending_.size() && !fill()) return 0;
     const std::size_t count = std::min(capacity, pending_.size() - next_);
     std::memcpy(buffer, pending_.data() + next_, count);

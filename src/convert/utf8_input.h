@@ -46,7 +46,8 @@ class Utf8Input final : public ByteSource {
 
   ByteSource& raw_;
   std::string encoding_ = "UTF-8";
-  iconv_t converter_ = reinterpret_cast<iconv_t>(-1);
+  iconv_t converter_{};  // only when converting_
+  bool converting_ = false;
   std::string pending_;  // raw bytes pulled and not yet converted, from next_ on
   std::size_t next_ = 0;
   std::size_t offset_ = 0;  // the input offset of pending_[0]
