@@ -688,6 +688,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "in.txt:1:4: only a separator or the line's end may follow a closing double "
                     "quote\n",
                     1},
+        // Normalising never reorders more than 30 marks in a row: a longer
+        // run is refused at its 31st mark (the marks that compose with
+        // nothing are dropped, so that the run is the only error).
+        RefusedCase{"combining_marks_past_the_bound",
+                    "w\tx" + manyLines(16, "\xCC\x81\xCC\x96") + "\n",
+                    {"--substitute"},
+                    "in.txt:1:3: U+0316 dropped: code page 437 has no form of it, 15 times, the "
+                    "first here\n"
+                    "in.txt:1:3: U+0301 dropped: code page 437 has no form of it, 15 times, the "
+                    "first here\n"
+                    "in.txt:1:34: more than 30 combining marks in a row\n",
+                    1},
         RefusedCase{"not_utf8_stops_at_its_first_bad_byte",
                     "caf\xE9\tcoffee\n\xE9t\xE9\tsummer\n",
                     {},
