@@ -355,6 +355,75 @@ void measureEcho(const Options& options, ResultTable& table) {
   addEchoRows(table, "in the line editor", line, floor);
 }
 
+// --- a paste with --quiet -----------------------------------------------------
+
+constexpr int PASTE_LETTERS = 60;
+constexpr int WORD_ROW = 6, WORD_COLUMN = 7;  // the first word field of the create dialogue
+
+// Milliseconds from writing `PASTE_LETTERS` letters at once to the read that
+// shows the last of them, from (`row`, `column`) on; then erases them with
+// `erase` and waits until the first cell is empty again.
+double timePaste(e2e::PtySession& session, int row, int column, const std::string& erase) {
+  const std::string letters(PASTE_LETTERS, 'p');
+  const auto sent = SteadyClock::now();
+  session.type(letters);
+  const auto shown = waitFor(
+      session, "the paste's last letter",
+      [&] { return session.terminal().cell(row, column + PASTE_LETTERS - 1) == U'p'; },
+      milliseconds(10000));
+  session.type(erase);
+  waitFor(
+      session, "the paste erased", [&] { return session.terminal().cell(row, column) != U'p'; },
+      milliseconds(10000));
+  keepReading(session, milliseconds(50));
+  return millisecondsBetween(sent, shown);
+}
+
+// Pastes into the first word field of the create dialogue, `runs` times,
+// with the program started with `arguments`.
+std::vector<double> fieldPastes(const Options& options, const std::vector<std::string>& arguments) {
+  TempDirectory directory;
+  e2e::SessionOptions start;
+  start.command = {options.binary};
+  start.command.insert(start.command.end(), arguments.begin(), arguments.end());
+  start.directory = directory.path();
+  e2e::PtySession session(start);
+  waitFor(
+      session, "the menu", [&] { return screenContains(session, "Your choice ==>"); }, STALL_STEP);
+  session.type("c\r");
+  waitFor(
+      session, "the word field", [&] { return session.rowText(WORD_ROW) == "Word:"; }, STALL_STEP);
+  std::vector<double> pastes;
+  const std::string backspaces(PASTE_LETTERS, '\x7f');
+  for (int run = 0; run < options.runs; ++run) {
+    pastes.push_back(timePaste(session, WORD_ROW, WORD_COLUMN, backspaces));
+  }
+  return pastes;
+}
+
+void measureQuietPaste(const Options& options, ResultTable& table) {
+  const double quiet = median(fieldPastes(options, {"--quiet"}));
+  const double clicking = median(fieldPastes(options, {}));
+  TempDirectory directory;
+  LexiboxDialogue dialogue(options.binary, directory.path());
+  dialogue.waitMenu();
+  std::vector<double> prompt;
+  // Esc empties the line at the prompt.
+  for (int run = 0; run < options.runs; ++run) {
+    prompt.push_back(timePaste(dialogue.session(), LexiboxDialogue::CHOICE_ROW,
+                               LexiboxDialogue::CHOICE_COLUMN, "\x1b"));
+  }
+  const double line = median(prompt);
+  table.add(
+      {"60-letter paste into a word field with --quiet, write to last letter shown (median of " +
+           std::to_string(options.runs) + ")",
+       withUnit(quiet, 1, "ms"),
+       "the same at the menu prompt: " + withUnit(line, 1, "ms") +
+           "; into the field with clicks: " + withUnit(clicking, 1, "ms"),
+       "≤ 2 × the prompt's", verdictAtMost(quiet, 2 * line)});
+  dialogue.exit();
+}
+
 // --- the exit with a sound device that hangs -----------------------------------
 
 // Milliseconds from "e" and Enter at the menu to the process gone, after a
@@ -597,6 +666,7 @@ int main(int argc, char** argv) {
     measure("start-up and memory at the menu", table, measureStartAndMenuMemory, options);
     measure("idle cost", table, measureIdle, options);
     measure("key echo", table, measureEcho, options);
+    measure("paste with --quiet", table, measureQuietPaste, options);
     measure("memory with a maximal list", table, measureMaximalListMemory, options);
     measure("whole quiz run", table, measureQuizRun, options);
     measure("exit with a hanging sound device", table, measureStalledExit, options);
