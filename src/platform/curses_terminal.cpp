@@ -90,17 +90,21 @@ std::string unknownTypeNotice(const char* term) {
 
 }  // namespace
 
-// Probing with newterm itself would leak ncurses' half-built screen when it
-// fails. The screen is drawn cell by cell at given places, so a type whose
-// cursor cannot be moved there (a hard-copy terminal, or one such as dumb
-// that only writes on) could show nothing but one garbled line.
+// Whether the loaded description can show the screen. The screen is drawn
+// cell by cell at given places, so a type whose cursor cannot be moved there
+// (a hard-copy terminal, or one such as dumb that only writes on) could show
+// nothing but one garbled line.
+bool canAddressCursor() {
+  return capability("cup") != nullptr && tigetflag("hc") <= 0;
+}
+
 TerminalType probeTerminalType(const char* type) {
   int error = 0;
   if (setupterm(type, STDOUT_FILENO, &error) != OK) {
     // 1: found, but a hard-copy type, which ncurses will not run on.
     return error == 1 ? TerminalType::CannotAddressCursor : TerminalType::Unknown;
   }
-  const bool addressable = capability("cup") != nullptr && tigetflag("hc") <= 0;
+  const bool addressable = canAddressCursor();
   del_curterm(cur_term);
   return addressable ? TerminalType::Usable : TerminalType::CannotAddressCursor;
 }
@@ -132,18 +136,38 @@ CursesTerminal::~CursesTerminal() {
   if (!unknownTypeNotice_.empty()) std::fprintf(stderr, "%s\n", unknownTypeNotice_.c_str());
 }
 
+namespace {
+
+[[noreturn]] void refuseTerminalType() {
+  const char* name = std::getenv("TERM");
+  throw TerminalUnusable(name != nullptr ? name : "");
+}
+
+}  // namespace
+
+// The description TERM names is read once, by ncurses itself; only when it
+// refuses the type does a probe tell an unknown type from one that cannot be
+// used. The screen is prepared apart from newterm so that a failed attempt
+// leaves it for the next one instead of leaking it.
 void CursesTerminal::setUpCurses() {
-  // An unknown or missing TERM must not stop the program: every terminal
-  // emulator of today understands what xterm's description sends.
-  const TerminalType type = probeTerminalType(nullptr);
-  if (type == TerminalType::CannotAddressCursor) {
-    const char* name = std::getenv("TERM");
-    throw TerminalUnusable(name != nullptr ? name : "");
+  ::screen* prepared = new_prescr();
+  if (prepared == nullptr) throw std::runtime_error("cannot set up the terminal");
+  curses_ = newterm_sp(prepared, nullptr, stdout, stdin);
+  if (curses_ == nullptr) {
+    if (probeTerminalType(nullptr) == TerminalType::CannotAddressCursor) refuseTerminalType();
+    // An unknown or missing TERM must not stop the program: every terminal
+    // emulator of today understands what xterm's description sends.
+    unknownTypeNotice_ = unknownTypeNotice(std::getenv("TERM"));
+    curses_ = newterm_sp(prepared, FALLBACK_TERM, stdout, stdin);
+    if (curses_ == nullptr) throw std::runtime_error("cannot set up the terminal");
   }
-  if (type == TerminalType::Unknown) unknownTypeNotice_ = unknownTypeNotice(std::getenv("TERM"));
-  curses_ = newterm(type == TerminalType::Usable ? nullptr : FALLBACK_TERM, stdout, stdin);
-  if (curses_ == nullptr) throw std::runtime_error("cannot set up the terminal");
   set_term(curses_);
+  if (!canAddressCursor()) {
+    // Nothing is drawn yet, so nothing goes out as the screen is dropped.
+    delscreen(curses_);
+    curses_ = nullptr;
+    refuseTerminalType();
+  }
   capabilities_.shapes = cursorShapesOf(capability("Ss") != nullptr, termname());
   prepareUndoBytes();
   raw();
