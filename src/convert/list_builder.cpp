@@ -19,7 +19,6 @@ namespace lexibox {
 namespace {
 
 constexpr char TAB = static_cast<char>(control::TAB);
-constexpr std::size_t PAIR_FIELDS = 2;
 constexpr std::string_view UTF8 = "UTF-8";
 // How much of the text's start tells its separator.
 constexpr std::size_t SAMPLE_BYTES = 64 * 1024;
