@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -128,6 +129,46 @@ void age(const std::string& name, std::chrono::seconds age) {
   ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0) << name;
 }
 
+// Another process that holds `name` open with the lock a save takes, as a
+// save of another instance writing its temporary does, until the object goes.
+class LockingWriter {
+ public:
+  explicit LockingWriter(const std::string& name) {
+    int ready[2];
+    int release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(release[1]);  // else the read below would never see the end
+      ::close(ready[0]);
+      const int fd = ::open(name.c_str(), O_RDWR);
+      const char locked = fd >= 0 && lockWholeFile(fd, true) ? 'y' : 'n';
+      [[maybe_unused]] const ssize_t told = ::write(ready[1], &locked, 1);
+      char ignored;
+      [[maybe_unused]] const ssize_t waited = ::read(release[0], &ignored, 1);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    release_ = release[1];
+    char answer = 'n';
+    locked_ = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+    ::close(ready[0]);
+  }
+  ~LockingWriter() {
+    if (release_ >= 0) ::close(release_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  LockingWriter(const LockingWriter&) = delete;
+  LockingWriter& operator=(const LockingWriter&) = delete;
+  bool locked() const { return locked_; }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+  bool locked_ = false;
+};
+
 // A temporary file left beside the list being saved is removed when nobody
 // holds it locked and it is older than the grace period, whatever process id
 // its name carries; one of a live writer (locked) or a fresh one stays, and so
@@ -167,14 +208,14 @@ TEST_F(ListFileTest, SaveRemovesOnlyOldUnlockedTemporaries) {
        .removed = false},
       {.name = "verbs.vcb." + self + ".a1B2c3.tmp", .age = old, .locked = false, .removed = false},
   };
-  std::vector<UniqueFd> writers;
+  std::vector<std::unique_ptr<LockingWriter>> writers;
   std::vector<std::string> expected{"verbs.vcb"};
   for (const Case& each : cases) {
     ScratchDirectory::writeFile(each.name, "left");
     age(each.name, each.age);
     if (each.locked) {
-      writers.emplace_back(::open(each.name.c_str(), O_RDWR | O_CLOEXEC));
-      ASSERT_TRUE(lockWholeFile(writers.back().get(), true)) << each.name;
+      writers.push_back(std::make_unique<LockingWriter>(each.name));
+      ASSERT_TRUE(writers.back()->locked()) << each.name;
     }
     if (!each.removed) expected.push_back(each.name);
   }
