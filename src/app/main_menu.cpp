@@ -108,6 +108,7 @@ void reportFileError(Console& console, ProgramState& state) {
 
 std::vector<std::string_view> menuChoiceLabels() {
   std::vector<std::string_view> labels;
+  labels.reserve(MENU_CHOICES.size());
   for (const MenuChoice& choice : MENU_CHOICES) labels.push_back(choice.label);
   return labels;
 }

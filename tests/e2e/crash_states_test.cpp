@@ -376,9 +376,10 @@ class CrashStateTest : public ::testing::Test {
     std::set<std::string> expected{TARGET, "in.txt"};
     if (current) expected.insert(KEPT);
     if (left != expected || readBytes(directory / TARGET) != NEXT ||
-        (current && readBytes(directory / KEPT) != *current))
+        (current && readBytes(directory / KEPT) != *current)) {
       findings.broken.push_back(where + "the next save left " + std::to_string(left.size()) +
                                 " names or other lists");
+    }
   }
 
   static std::string describe(const Findings& findings) {
