@@ -23,6 +23,7 @@
 #include "process_readings.h"
 #include "result_table.h"
 #include "sample_stats.h"
+#include "support/scratch_directory.h"
 
 #ifndef LEXIBOX_BUILT_BINARY
 #define LEXIBOX_BUILT_BINARY "lexibox"
@@ -71,21 +72,9 @@ double millisecondsBetween(SteadyClock::time_point from, SteadyClock::time_point
 }
 
 // A fresh directory under the system's temporary directory, removed at the end.
-class TempDirectory {
+class TempDirectory : public testing::ScratchDirectory {
  public:
-  TempDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "lexibox-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary directory");
-    path_ = pattern;
-  }
-  ~TempDirectory() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
+  TempDirectory() : ScratchDirectory(Entered::No) {}
 };
 
 // A list file of `count` pairs wN / dN, so that an answer follows from the definition.
@@ -459,7 +448,7 @@ double timeExit(const Options& options, bool stalled) {
   wait("the menu again", "Quiz in memory:");
   session.type("e\r");
   const auto asked = SteadyClock::now();
-  const testing::AssertionResult ended = session.waitForExit(STALL_STEP);
+  const ::testing::AssertionResult ended = session.waitForExit(STALL_STEP);
   if (!ended) throw std::runtime_error(ended.message());
   return millisecondsBetween(asked, SteadyClock::now());
 }
@@ -490,7 +479,7 @@ double timeEndOnAStalledTerminal(const Options& options) {
   if (!e2e::fillByResizing(session, RESIZES)) throw std::runtime_error("the terminal never filled");
   const auto sent = SteadyClock::now();
   session.sendSignal(SIGTERM);
-  const testing::AssertionResult ended = session.waitForExitUnread(STALL_STEP);
+  const ::testing::AssertionResult ended = session.waitForExitUnread(STALL_STEP);
   if (!ended) throw std::runtime_error(ended.message());
   return millisecondsBetween(sent, SteadyClock::now());
 }

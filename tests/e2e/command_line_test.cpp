@@ -19,6 +19,7 @@
 #include "support/pty/plain_run.h"
 #include "support/pty/pty_session.h"
 #include "support/scoped_locale_environment.h"
+#include "support/scratch_directory.h"
 
 namespace lexibox::e2e {
 namespace {
@@ -31,15 +32,6 @@ constexpr std::chrono::seconds RUN_LIMIT{60};
 // A directory of the test's own, where the program runs; removed at the end.
 class CommandLineTest : public ::testing::Test {
  protected:
-  CommandLineTest() {
-    std::string pattern = (fs::temp_directory_path() / "lexibox-cli-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) directory_ = pattern;
-  }
-  ~CommandLineTest() override {
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
-  }
-
   // Runs lexibox with `arguments`, standard input read from `input` (a file
   // of the directory, or /dev/null).
   // Runs lexibox import with `options`, from in.txt to the list mots.
@@ -75,7 +67,8 @@ class CommandLineTest : public ::testing::Test {
     return names;
   }
 
-  fs::path directory_;
+  const testing::ScratchDirectory scratch_{testing::ScratchDirectory::Entered::No};
+  const fs::path directory_ = scratch_.path();
 };
 
 // --- help, version and usage errors ---

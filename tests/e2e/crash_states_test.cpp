@@ -36,6 +36,7 @@
 #include "support/pty/file_bytes.h"
 #include "support/pty/plain_run.h"
 #include "support/pty/pty_session.h"
+#include "support/scratch_directory.h"
 
 namespace lexibox::e2e {
 namespace {
@@ -305,16 +306,8 @@ struct Findings {
 
 class CrashStateTest : public ::testing::Test {
  protected:
-  CrashStateTest() {
-    std::string pattern = (fs::temp_directory_path() / "lexibox-crash-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) root_ = pattern;
-    // The shim compares paths as the kernel shows them.
-    root_ = fs::canonical(root_);
-  }
-  ~CrashStateTest() override {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
+  // The shim compares paths as the kernel shows them.
+  CrashStateTest() : root_(fs::canonical(scratch_.path())) {}
 
   // Records one save from `files` (name and contents), with the shim making
   // calls fail as `fail` says; its start state and calls.
@@ -389,7 +382,8 @@ class CrashStateTest : public ::testing::Test {
     return text;
   }
 
-  fs::path root_;
+  const testing::ScratchDirectory scratch_{testing::ScratchDirectory::Entered::No};
+  const fs::path root_;
 };
 
 // Drops the calls of `kind` on names that `matches` accepts: a save made

@@ -11,6 +11,7 @@
 #include "support/menu_layout.h"
 #include "support/pty/menu_screen.h"
 #include "support/pty/pty_session.h"
+#include "support/scratch_directory.h"
 
 namespace lexibox::e2e {
 namespace {
@@ -22,8 +23,8 @@ const std::string COMMENT_PROMPT = "Type in a comment to attach:";
 
 const std::string E_ACUTE = "\xc3\xa9";  // é as the terminal sends and shows it
 
-testing::AssertionResult waitForRowStartingWith(PtySession& session, int row,
-                                                const std::string& text) {
+::testing::AssertionResult waitForRowStartingWith(PtySession& session, int row,
+                                                  const std::string& text) {
   return session.waitUntil("row " + std::to_string(row) + " starting with " + text,
                            [&] { return session.rowText(row).rfind(text, 0) == 0; });
 }
@@ -147,22 +148,10 @@ TEST(CreateTest, EmptyNameSavesNothing) {
 }
 
 // A directory that outlives one run of the program.
-class SharedDirectory {
+class SharedDirectory : public testing::ScratchDirectory {
  public:
-  SharedDirectory() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "lexibox-create-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~SharedDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
+  SharedDirectory() : ScratchDirectory(Entered::No) {}
+  std::filesystem::path path() const { return testing::ScratchDirectory::path(); }
 };
 
 TEST(CreateTest, SavedListOpensInALaterRun) {

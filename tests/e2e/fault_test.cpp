@@ -21,6 +21,7 @@
 #include "support/pty/file_bytes.h"
 #include "support/pty/menu_screen.h"
 #include "support/pty/pty_session.h"
+#include "support/scratch_directory.h"
 #include "support/small_file_system.h"
 
 namespace lexibox::e2e {
@@ -42,21 +43,10 @@ std::set<std::string> entriesOf(const fs::path& directory) {
 }
 
 // A directory of the test's own, removed at the end.
-class ScratchDirectory {
+class ScratchDirectory : public testing::ScratchDirectory {
  public:
-  ScratchDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "lexibox-fault-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+  ScratchDirectory() : testing::ScratchDirectory(Entered::No) {}
+  std::filesystem::path path() const { return testing::ScratchDirectory::path(); }
 };
 
 // The rows without the field editor's blinking block, which stands in its

@@ -23,6 +23,7 @@
 #include "support/pty/plain_run.h"
 #include "support/pty/pty_session.h"
 #include "support/pty/terminal_modes.h"
+#include "support/scratch_directory.h"
 #include "support/small_file_system.h"
 
 namespace lexibox::e2e {
@@ -43,15 +44,6 @@ constexpr const char* SAVER = "65534";
 
 class FileSafetyTest : public ::testing::Test {
  protected:
-  FileSafetyTest() {
-    std::string pattern = (fs::temp_directory_path() / "lexibox-safety-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) directory_ = pattern;
-  }
-  ~FileSafetyTest() override {
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
-  }
-
   // Runs a shell command line in `where` (the test's directory when empty),
   // with $0 the program.
   PlainRunResult shell(const std::string& commandLine, const fs::path& where = {}) {
@@ -71,7 +63,8 @@ class FileSafetyTest : public ::testing::Test {
     return names;
   }
 
-  fs::path directory_;
+  const testing::ScratchDirectory scratch_{testing::ScratchDirectory::Entered::No};
+  const fs::path directory_ = scratch_.path();
 };
 
 // One line on standard error, ending with `reason`.

@@ -16,6 +16,7 @@
 
 #include "support/menu_layout.h"
 #include "support/pty/pty_session.h"
+#include "support/scratch_directory.h"
 
 namespace lexibox::e2e {
 namespace {
@@ -24,41 +25,32 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
 // A directory of the test's own, removed at the end.
-class TestDirectory {
+class TestDirectory : public testing::ScratchDirectory {
  public:
-  TestDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "lexibox-restore-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
-    path_ = pattern;
-  }
-  ~TestDirectory() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+  TestDirectory() : ScratchDirectory(Entered::No) {}
+  std::filesystem::path path() const { return testing::ScratchDirectory::path(); }
 };
 
 // The terminal as the program found it: modes (what `stty -g` prints: the
 // flags and control characters), the normal screen, a visible cursor of the
 // terminal's default shape.
-testing::AssertionResult givenBack(const PtySession& session) {
-  const testing::AssertionResult modes = sameModes(session.modesAtStart(), session.currentModes());
+::testing::AssertionResult givenBack(const PtySession& session) {
+  const ::testing::AssertionResult modes =
+      sameModes(session.modesAtStart(), session.currentModes());
   if (!modes) return modes;
   if (session.terminal().altScreenActive())
-    return testing::AssertionFailure() << "still on the alternate screen";
-  if (!session.terminal().cursorVisible()) return testing::AssertionFailure() << "cursor hidden";
+    return ::testing::AssertionFailure() << "still on the alternate screen";
+  if (!session.terminal().cursorVisible()) return ::testing::AssertionFailure() << "cursor hidden";
   if (session.terminal().cursorShape() != CursorShape::Block)
-    return testing::AssertionFailure() << "the cursor's shape was not reset";
-  return testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the cursor's shape was not reset";
+  return ::testing::AssertionSuccess();
 }
 
-testing::AssertionResult endedBy(const PtySession& session, int signal) {
+::testing::AssertionResult endedBy(const PtySession& session, int signal) {
   const int status = session.waitStatus().value_or(0);
-  if (WIFSIGNALED(status) && WTERMSIG(status) == signal) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "wait status " << status << ", expected signal " << signal;
+  if (WIFSIGNALED(status) && WTERMSIG(status) == signal) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "wait status " << status << ", expected signal " << signal;
 }
 
 // A sound device that never takes a sample: ALSA's default is a file plugin
@@ -158,7 +150,7 @@ void PrintTo(const FaultCase& fault, std::ostream* out) {
   *out << fault.name;
 }
 
-class FaultTest : public testing::TestWithParam<FaultCase> {};
+class FaultTest : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(FaultTest, RestoresTheTerminalBeforeTheDefaultAction) {
   SessionOptions options;
@@ -176,11 +168,11 @@ TEST_P(FaultTest, RestoresTheTerminalBeforeTheDefaultAction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultTest,
-                         testing::Values(FaultCase{"NullPointer", "segv", SIGSEGV},
-                                         FaultCase{"StackOverflow", "stack", SIGSEGV},
-                                         FaultCase{"DivisionByZero", "fpe", SIGFPE},
-                                         FaultCase{"IllegalInstruction", "ill", SIGILL},
-                                         FaultCase{"BusError", "bus", SIGBUS}),
+                         ::testing::Values(FaultCase{"NullPointer", "segv", SIGSEGV},
+                                           FaultCase{"StackOverflow", "stack", SIGSEGV},
+                                           FaultCase{"DivisionByZero", "fpe", SIGFPE},
+                                           FaultCase{"IllegalInstruction", "ill", SIGILL},
+                                           FaultCase{"BusError", "bus", SIGBUS}),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

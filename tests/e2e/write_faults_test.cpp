@@ -24,6 +24,7 @@
 #include "support/pty/menu_screen.h"
 #include "support/pty/plain_run.h"
 #include "support/pty/pty_session.h"
+#include "support/scratch_directory.h"
 
 namespace lexibox::e2e {
 namespace {
@@ -77,15 +78,7 @@ std::map<std::string, int> callsIn(const fs::path& log) {
 
 class WriteFaultTest : public ::testing::TestWithParam<Path> {
  protected:
-  WriteFaultTest() {
-    std::string pattern = (fs::temp_directory_path() / "lexibox-faults-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) root_ = pattern;
-    directory_ = root_ / "d";
-  }
-  ~WriteFaultTest() override {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
+  WriteFaultTest() { directory_ = root_ / "d"; }
 
   // The directory as every run finds it: the list with its previous version,
   // the import's text and the export's old output.
@@ -188,7 +181,8 @@ class WriteFaultTest : public ::testing::TestWithParam<Path> {
     EXPECT_EQ(std::count(outcome.report.begin(), outcome.report.end(), '\n'), 1) << outcome.report;
   }
 
-  fs::path root_;
+  const testing::ScratchDirectory scratch_{testing::ScratchDirectory::Entered::No};
+  const fs::path root_ = scratch_.path();
   fs::path directory_;
   std::string exported_;  // what a clean export writes
 };

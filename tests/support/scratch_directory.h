@@ -7,12 +7,16 @@
 
 namespace lexibox::testing {
 
-// A fresh empty directory that is the current directory while the object
-// lives; the old current directory comes back and the directory is removed
-// when it goes.
+// A fresh empty directory under the system's temporary directory, removed
+// with all it holds (read-only subdirectories too) when the object goes.
+// Entered (the default), it is the current directory while the object lives
+// and the old current directory comes back at the end. Failures throw
+// std::runtime_error, which fails the test that meets them.
 class ScratchDirectory {
  public:
-  ScratchDirectory();
+  enum class Entered { Yes, No };
+
+  explicit ScratchDirectory(Entered entered = Entered::Yes);
   ~ScratchDirectory();
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;
@@ -21,14 +25,14 @@ class ScratchDirectory {
 
   // Creates or replaces `name` with exactly `bytes`.
   static void writeFile(const std::string& name, std::string_view bytes);
-  // The bytes of `name`; fails the test when it cannot be read.
+  // The bytes of `name`.
   static std::string readFile(const std::string& name);
   // The names in the current directory, sorted, without "." and "..".
   static std::vector<std::string> entries();
 
  private:
   std::string path_;
-  std::string previous_;
+  std::string previous_;  // empty when not entered
 };
 
 }  // namespace lexibox::testing

@@ -18,6 +18,7 @@
 
 #include "console/console.h"
 #include "platform/alsa_library.h"
+#include "support/scratch_directory.h"
 #include "support/scripted_platform.h"
 
 namespace lexibox {
@@ -33,16 +34,7 @@ constexpr double FRAMES_PER_SECOND = 44100.0;
 // variable is set before any speaker of the test exists.
 class AlsaSpeakerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "lexibox-alsa-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-    directory_ = pattern;
-    capture_ = directory_ / "played.raw";
-  }
-  void TearDown() override {
-    unsetenv("ALSA_CONFIG_PATH");
-    fs::remove_all(directory_);
-  }
+  void TearDown() override { unsetenv("ALSA_CONFIG_PATH"); }
 
   void useConfiguration(const std::string& text) {
     const fs::path conf = directory_ / "asound.conf";
@@ -85,8 +77,9 @@ class AlsaSpeakerTest : public ::testing::Test {
     return changes;
   }
 
-  fs::path directory_;
-  fs::path capture_;
+  const testing::ScratchDirectory scratch_{testing::ScratchDirectory::Entered::No};
+  const fs::path directory_ = scratch_.path();
+  const fs::path capture_ = directory_ / "played.raw";
   ScriptedPlatform scripted_;
 };
 
