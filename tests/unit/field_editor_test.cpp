@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "keys/key_decoder.h"
 #include "support/console_fixture.h"
 #include "support/scripted_platform.h"
 
@@ -156,6 +157,50 @@ INSTANTIATE_TEST_SUITE_P(
         // in any field.
         RefusalCase{"ForeignCharacter", {}, "s", Key::foreignCharacter(), "ur"},
         RefusalCase{"ForeignCharacterAtTheStart", {}, "", Key::foreignCharacter(), "x"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Bytes as a terminal under C.UTF-8 sends them, in one read, decoded as the
+// program decodes them.
+struct DecodedBytesCase {
+  const char* name;
+  std::string bytes;
+  std::string text;  // what the field keeps
+  int bells;
+};
+void PrintTo(const DecodedBytesCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class FieldDecodedBytesTest : public FieldEditorTest,
+                              public ::testing::WithParamInterface<DecodedBytesCase> {};
+
+TEST_P(FieldDecodedBytesTest, WhatIsNoCharacterRingsAndIsNotStored) {
+  KeyDecoder decoder;
+  decoder.feed(std::string_view(GetParam().bytes));
+  decoder.elapsed(KeyDecoder::ESCAPE_DELAY);
+  while (const auto key = decoder.nextKey()) platform.type(*key);
+  typeByte(chars::ENTER);
+  EXPECT_EQ(edit(), GetParam().text);
+  EXPECT_EQ(bells(), GetParam().bells);
+}
+
+std::string letterAndMarks(int marks) {
+  std::string text = "e";
+  for (int i = 0; i < marks; ++i) text += "\xCC\x81";
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Utf8, FieldDecodedBytesTest,
+    ::testing::Values(DecodedBytesCase{"ByteFF",
+                                       "a\xff"
+                                       "b",
+                                       "ab", 1},
+                      DecodedBytesCase{"Latin1EAcute", "a\xe9", "a", 1},
+                      DecodedBytesCase{"EAcuteInUtf8", "a\xc3\xa9", "a\x82", 0},
+                      DecodedBytesCase{"LetterAndThirtyMarks", "a" + letterAndMarks(30), "a", 1},
+                      DecodedBytesCase{"LetterAndThirtyOneMarks", "a" + letterAndMarks(31), "a",
+                                       2}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(FieldEditorTest, FullFieldStillEndsAndMakesRoomWithBackspace) {
