@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/pty/file_bytes.h"
+#include "support/pty/menu_screen.h"
 #include "support/pty/plain_run.h"
 #include "support/pty/pty_session.h"
 #include "support/scoped_locale_environment.h"
@@ -492,6 +493,57 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     "in.txt: iconv knows no encoding 'klingon' (iconv --list names those it "
                     "knows)\nlexibox: mots.vcb not written: 1 error\n"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// What the quiz shows for a list imported from another program's file: the
+// definition as stored, on its row, and the word answered as typed.
+struct QuizCase {
+  const char* name;
+  const char* fixture;
+  std::vector<std::string> options;
+  std::string comment;     // as the preview shows it
+  std::string definition;  // as the quiz shows it
+  std::string word;        // as it is typed
+};
+
+void PrintTo(const QuizCase& example, std::ostream* out) {
+  *out << example.name;
+}
+
+class ImportedQuizTest : public CommandLineTest, public ::testing::WithParamInterface<QuizCase> {};
+
+TEST_P(ImportedQuizTest, QuizShowsTheDefinitionAndTakesTheWord) {
+  const QuizCase& example = GetParam();
+  write("in.txt",
+        readBytes(fs::path(LEXIBOX_SOURCE_DIR) / "tests/e2e/fixtures/import" / example.fixture));
+  ASSERT_EQ(importMots(example.options).exitCode(), 0);
+  PtySession session;
+  session.writeFile("mots.vcb", read("mots.vcb"));
+  ASSERT_TRUE(openListFromMenu(session, "mots", example.comment));
+  session.type("q\r");
+  ASSERT_TRUE(session.waitForRow(6, "Definition: " + example.definition));
+  // Nothing the definition held moved the cursor: the answer field is where it belongs.
+  EXPECT_TRUE(session.waitUntil("the answer field on row 7",
+                                [&] { return session.rowText(7).starts_with("Word======>"); }));
+  EXPECT_TRUE(answerLastWordAndFinish(session, example.word));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ImportedQuizTest,
+    ::testing::Values(
+        QuizCase{"control_glyphs_substituted",
+                 "control_glyphs.txt",
+                 {"--substitute"},
+                 "Ctl",
+                 "A(m)B(f)CLD<->E^FvG*oo*",
+                 "x"},
+        QuizCase{"flashcard_html",
+                 "flashcard_one_card.txt",
+                 {},
+                 "Cards",
+                 "to go (irregular) & common",
+                 "aller"},
+        QuizCase{"no_break_space_typed_as_a_blank", "no_break_one.txt", {}, "Oui", "yes", "oui !"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(CommandLineTest, ImportReadsStandardInput) {
