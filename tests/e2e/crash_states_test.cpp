@@ -37,6 +37,7 @@
 #include "support/pty/plain_run.h"
 #include "support/pty/pty_session.h"
 #include "support/scratch_directory.h"
+#include "support/shim_environment.h"
 
 namespace lexibox::e2e {
 namespace {
@@ -280,15 +281,6 @@ std::string contentsOf(const DiskState& disk, const std::string& name) {
                                    : disk.inodes[static_cast<std::size_t>(found->second)].data;
 }
 
-std::string shimEnvironment(const fs::path& directory, const fs::path& log,
-                            const std::string& fail) {
-  std::string environment = "LD_PRELOAD='" + std::string(LEXIBOX_FS_SHIM) + "' LEXIBOX_SHIM_DIR='" +
-                            directory.string() + "' LEXIBOX_SHIM_LOG='" + log.string() +
-                            "' ASAN_OPTIONS=verify_asan_link_order=0 ";
-  if (!fail.empty()) environment += "LEXIBOX_SHIM_FAIL=" + fail + " ";
-  return environment;
-}
-
 // A save of the list from in.txt to a.vcb; true when it succeeded.
 bool importIn(const fs::path& directory, const std::string& environment) {
   const PlainRunResult result = runWithoutTerminal(
@@ -317,7 +309,8 @@ class CrashStateTest : public ::testing::Test {
     fs::create_directory(directory);
     for (const auto& [name, bytes] : files) writeBytes(directory / name, bytes);
     start = readDisk(directory);
-    EXPECT_TRUE(importIn(directory, shimEnvironment(directory, root_ / "log", fail)));
+    EXPECT_TRUE(importIn(directory, testing::shellAssignments(testing::shimEnvironment(
+                                        LEXIBOX_FS_SHIM, directory, root_ / "log", fail))));
     std::vector<Operation> operations = operationsOf(root_ / "log", directory, start);
     fs::remove_all(directory);
     fs::remove(root_ / "log");

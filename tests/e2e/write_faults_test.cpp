@@ -25,6 +25,7 @@
 #include "support/pty/plain_run.h"
 #include "support/pty/pty_session.h"
 #include "support/scratch_directory.h"
+#include "support/shim_environment.h"
 
 namespace lexibox::e2e {
 namespace {
@@ -92,15 +93,8 @@ class WriteFaultTest : public ::testing::TestWithParam<Path> {
     writeBytes(directory_ / "out.txt", OLD_OUTPUT);
   }
 
-  std::vector<std::pair<std::string, std::string>> shimEnvironment(const std::string& fail) const {
-    std::vector<std::pair<std::string, std::string>> environment{
-        {"LD_PRELOAD", LEXIBOX_FS_SHIM},
-        {"LEXIBOX_SHIM_DIR", directory_.string()},
-        {"LEXIBOX_SHIM_LOG", (root_ / "log").string()},
-        // The shim has no sanitizer runtime of its own to come first.
-        {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
-    if (!fail.empty()) environment.emplace_back("LEXIBOX_SHIM_FAIL", fail);
-    return environment;
+  testing::Environment shim(const std::string& fail) const {
+    return testing::shimEnvironment(LEXIBOX_FS_SHIM, directory_, root_ / "log", fail);
   }
 
   Outcome run(const std::string& fail) {
@@ -110,8 +104,7 @@ class WriteFaultTest : public ::testing::TestWithParam<Path> {
   }
 
   Outcome runCommand(const std::string& fail) {
-    std::string line;
-    for (const auto& [name, value] : shimEnvironment(fail)) line += name + "='" + value + "' ";
+    std::string line = testing::shellAssignments(shim(fail));
     line +=
         GetParam() == Path::IMPORT ? "exec \"$0\" import in.txt a" : "exec \"$0\" export a out.txt";
     const PlainRunResult result = runWithoutTerminal({"/bin/sh", "-c", line, programUnderTest()},
@@ -122,7 +115,7 @@ class WriteFaultTest : public ::testing::TestWithParam<Path> {
   Outcome runInteractive(const std::string& fail) {
     SessionOptions options;
     options.directory = directory_;
-    options.environment = shimEnvironment(fail);
+    options.environment = shim(fail);
     PtySession session(options);
     EXPECT_TRUE(createListFromMenu(session, "a"));
     std::string report;
@@ -235,10 +228,8 @@ TEST(WriteFaultShimTest, EveryWrapperSeesACall) {
   const fs::path directory = pattern;
   writeBytes(directory / "a.vcb", OLD);
   writeBytes(directory / "in.txt", IMPORTED_TEXT);
-  const std::string environment = "LD_PRELOAD='" + std::string(LEXIBOX_FS_SHIM) +
-                                  "' LEXIBOX_SHIM_DIR='" + directory.string() +
-                                  "' LEXIBOX_SHIM_LOG='" + (directory / "log").string() +
-                                  "' ASAN_OPTIONS=verify_asan_link_order=0 ";
+  const std::string environment = testing::shellAssignments(
+      testing::shimEnvironment(LEXIBOX_FS_SHIM, directory, directory / "log", ""));
   for (const char* command : {"\"$0\" import in.txt a", "\"$0\" export a out.txt"}) {
     const PlainRunResult result =
         runWithoutTerminal({"/bin/sh", "-c", environment + command, programUnderTest()}, directory,
