@@ -110,9 +110,9 @@ void showSummary(Console& console, const QuizRun& run) {
 }  // namespace
 
 void runQuiz(Console& console, Clock& clock, int quizReady, const VocabList& list,
-             RandomGenerator& random, QuizDirection direction) {
+             RandomGenerator& random, const Settings& settings) {
   console.clearScreen();
-  QuizRun run{direction};
+  QuizRun run{settings.quizDirection};
   if (quizReady == 0) {
     sayNoListIsReady(console);
     return;

@@ -12,10 +12,11 @@ struct VocabList;
 
 // The "(Q)uiz yourself on the list" action: asks every word until each was
 // answered right once, then shows the summary. `clock` gives the time of day
-// that reseeds `random` before every draw. `direction` says whether each
-// question shows the definition and asks the word, or the other way round;
-// the order, the re-asking and the summary are the same both ways.
+// that reseeds `random` before every draw. The settings' `quizDirection`
+// says whether each question shows the definition and asks the word, or the
+// other way round; the order, the re-asking and the summary are the same
+// both ways.
 void runQuiz(Console& console, Clock& clock, int quizReady, const VocabList& list,
-             RandomGenerator& random, QuizDirection direction = QuizDirection::WordFromDefinition);
+             RandomGenerator& random, const Settings& settings = {});
 
 }  // namespace lexibox

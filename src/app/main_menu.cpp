@@ -50,7 +50,7 @@ constexpr std::array<MenuChoice, 4> MENU_CHOICES{{
     {"(C)reate a new quiz", 'C', [](Session& s) { createQuiz(s.console, s.state, s.list); }},
     {"(Q)uiz yourself on the list", 'Q',
      [](Session& s) {
-       runQuiz(s.console, s.clock, s.state.quizReady, s.list, s.random, s.settings.quizDirection);
+       runQuiz(s.console, s.clock, s.state.quizReady, s.list, s.random, s.settings);
      }},
     {"(E)xit the program", 'E', nullptr},
 }};

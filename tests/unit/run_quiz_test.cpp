@@ -203,12 +203,19 @@ TEST_F(RunQuizTest, LongWordIsAnsweredAcrossRowsAndTheQuizGoesOnBelow) {
 // The reverse quiz: each question shows the word and asks its definition,
 // compared byte for byte; a wrong answer shows the definition and the word
 // comes back.
+// The settings of --reverse.
+Settings reversed() {
+  Settings settings;
+  settings.quizDirection = QuizDirection::DefinitionFromWord;
+  return settings;
+}
+
 TEST_F(RunQuizTest, ReverseQuizShowsTheWordAndAsksItsDefinition) {
   useList("Verbs", {{"manger", "to eat"}});
   answerAndGoOn("To eat");
   answerAndGoOn("to eat");
   platform.type("\r");
-  runQuiz(console, platform, 1, list, random, QuizDirection::DefinitionFromWord);
+  runQuiz(console, platform, 1, list, random, reversed());
   std::vector<std::vector<std::string>> verdicts;  // rows 4 to 9 at each "Press RETURN..."
   for (const Screen& frame : platform.frames()) {
     if (!frame.rowText(9).starts_with("Press RETURN...")) continue;
@@ -229,7 +236,7 @@ TEST_F(RunQuizTest, ReverseQuizTakesADefinitionLongerThanTheRow) {
   useList("Long", {{"mot", definition}});
   answerAndGoOn(definition);
   platform.type("\r");
-  runQuiz(console, platform, 1, list, random, QuizDirection::DefinitionFromWord);
+  runQuiz(console, platform, 1, list, random, reversed());
   bool seen = false;
   for (const Screen& frame : platform.frames()) {
     if (frame.rowText(10).starts_with("Press RETURN...")) {
