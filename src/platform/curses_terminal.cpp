@@ -90,6 +90,8 @@ std::string unknownTypeNotice(const char* term) {
 
 }  // namespace
 
+namespace {
+
 // Whether the loaded description can show the screen. The screen is drawn
 // cell by cell at given places, so a type whose cursor cannot be moved there
 // (a hard-copy terminal, or one such as dumb that only writes on) could show
@@ -98,16 +100,7 @@ bool canAddressCursor() {
   return capability("cup") != nullptr && tigetflag("hc") <= 0;
 }
 
-TerminalType probeTerminalType(const char* type) {
-  int error = 0;
-  if (setupterm(type, STDOUT_FILENO, &error) != OK) {
-    // 1: found, but a hard-copy type, which ncurses will not run on.
-    return error == 1 ? TerminalType::CannotAddressCursor : TerminalType::Unknown;
-  }
-  const bool addressable = canAddressCursor();
-  del_curterm(cur_term);
-  return addressable ? TerminalType::Usable : TerminalType::CannotAddressCursor;
-}
+}  // namespace
 
 CursesTerminal::CursesTerminal() : restore_(INPUT_FD), input_(INPUT_FD, clock_) {
   input_.alsoWatch(resize_.fd(), [this] { takeResize(); });
@@ -145,16 +138,20 @@ namespace {
 
 }  // namespace
 
-// The description TERM names is read once, by ncurses itself; only when it
-// refuses the type does a probe tell an unknown type from one that cannot be
-// used. The screen is prepared apart from newterm so that a failed attempt
-// leaves it for the next one instead of leaking it.
+// The description TERM names is read once, by ncurses itself. It refuses a
+// type it has no description of, and a hard-copy one, whose description it
+// leaves loaded: that tells the two apart without reading it again. The
+// screen is prepared apart from newterm so that a failed attempt leaves it
+// for the next one instead of leaking it.
 void CursesTerminal::setUpCurses() {
   ::screen* prepared = new_prescr();
   if (prepared == nullptr) throw std::runtime_error("cannot set up the terminal");
   curses_ = newterm_sp(prepared, nullptr, stdout, stdin);
   if (curses_ == nullptr) {
-    if (probeTerminalType(nullptr) == TerminalType::CannotAddressCursor) refuseTerminalType();
+    if (cur_term != nullptr) {
+      del_curterm(cur_term);
+      refuseTerminalType();
+    }
     // An unknown or missing TERM must not stop the program: every terminal
     // emulator of today understands what xterm's description sends.
     unknownTypeNotice_ = unknownTypeNotice(std::getenv("TERM"));

@@ -27,16 +27,6 @@ struct TerminalUnusable : std::runtime_error {
                            "' cannot position the cursor; try TERM=xterm-256color") {}
 };
 
-// What a terminal type's description allows.
-enum class TerminalType {
-  Unknown,              // no description of that name
-  Usable,               // it can show the screen
-  CannotAddressCursor,  // no way to put the cursor on a given cell
-};
-
-// Loads the description of terminal type `type` (nullptr: as TERM names it).
-TerminalType probeTerminalType(const char* type);
-
 // The real terminal, through ncursesw: the screen model is drawn at the top
 // left in code-page-437 glyphs, keys are read as raw bytes from standard
 // input by a KeyInput, and the terminal is given back exactly as found when
