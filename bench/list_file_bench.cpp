@@ -274,7 +274,9 @@ std::string repeated(std::string_view piece, std::size_t times) {
 // normalising must reorder every run; 100 such characters to a definition.
 void BM_ImportMarksAtTheCap(benchmark::State& state) {
   BenchDirectory directory;
-  const std::string character = "a" + repeated("\xCC\x81\xCC\x96", 15);
+  // Built in two steps: GCC 12 at -O3 takes "a" + string for an overlapping copy.
+  std::string character = "a";
+  character += repeated("\xCC\x81\xCC\x96", 15);
   const auto characters = static_cast<std::size_t>(state.range(0));
   std::string text;
   for (std::size_t done = 0; done < characters; done += 100) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "support/pty/pty_session.h"
+#include "support/scratch_directory.h"
 
 extern char** environ;
 
@@ -36,11 +37,10 @@ constexpr std::size_t TEXT_BYTES = 32767;
 
 // The export text of the maximal list, written once for every benchmark.
 const fs::path& maximalText() {
+  static const testing::ScratchDirectory directory(testing::ScratchDirectory::Entered::No);
   static const fs::path path = [] {
-    fs::path directory =
-        fs::temp_directory_path() / ("lexibox-text-bench-" + std::to_string(::getpid()));
-    fs::create_directories(directory);
-    std::ofstream out(directory / "maximal.txt", std::ios::binary);
+    const fs::path file = fs::path(directory.path()) / "maximal.txt";
+    std::ofstream out(file, std::ios::binary);
     out << "#separator:tab\n#html:false\n#lexibox:glyphs\n# benchmark list\n";
     for (int i = 1; i <= PAIRS; ++i) {
       for (const char base : {static_cast<char>('a' + i % 26), static_cast<char>('A' + i % 26)}) {
@@ -50,7 +50,7 @@ const fs::path& maximalText() {
         out << text << (base >= 'a' ? '\t' : '\n');
       }
     }
-    return directory / "maximal.txt";
+    return file;
   }();
   return path;
 }
