@@ -56,13 +56,13 @@ TEST_F(MenuTest, StartsWithTheMenuAndAnUnderlineCursorAfterThePrompt) {
 TEST_F(MenuTest, ALineWithACommaIsRejectedBelowWithoutRedrawingTheMenu) {
   ASSERT_NO_FATAL_FAILURE(start());
   session().type("o,c\r");
-  ASSERT_TRUE(session().waitForRow(12, "Redo from start"));
-  ASSERT_TRUE(session().waitForCursor(13, 17));
+  ASSERT_TRUE(session().waitForRow(test_menu::PROMPT_ROW + 2, "Redo from start"));
+  ASSERT_TRUE(session().waitForCursor(test_menu::PROMPT_ROW + 3, 17));
   std::vector<std::string> rows = menuRows();
   rows.back() += "o,c";
   EXPECT_TRUE(rowsAre(session(), 1, rows)) << session().describe();
-  EXPECT_EQ(session().rowText(11), "");
-  EXPECT_EQ(session().rowText(13), promptRow());
+  EXPECT_EQ(session().rowText(test_menu::PROMPT_ROW + 1), "");
+  EXPECT_EQ(session().rowText(test_menu::PROMPT_ROW + 3), promptRow());
   EXPECT_TRUE(session().terminal().cursorVisible());
 }
 
@@ -135,7 +135,7 @@ TEST_F(MenuTest, CtrlCEndsTheProgramAfterOneMoreKey) {
     session().perform(check.typed);
     session().press(KeyName::CtrlC);
     ASSERT_TRUE(session().waitForRow(test_menu::PROMPT_ROW, promptRow(check.shown + "*Break*")));
-    ASSERT_TRUE(session().waitForRow(11, "Hit any key to return to system"));
+    ASSERT_TRUE(session().waitForRow(test_menu::PROMPT_ROW + 1, "Hit any key to return to system"));
     EXPECT_TRUE(session().running());
     // Answer as a user does, once the message has been seen: keys typed ahead
     // of it are thrown away.
@@ -164,9 +164,13 @@ TEST_F(MenuTest, RejectedLinesScrollTheScreenOnTwentyFourAndTwentyFiveRows) {
     EXPECT_EQ(session().rowText(check.promptRow), promptRow());
     EXPECT_EQ(session().rowText(check.promptRow - 2), "");
     EXPECT_EQ(session().rowText(check.promptRow - 3), promptRow("a,b"));
-    // One row has scrolled off the top: the empty row 2 is now row 1.
-    EXPECT_EQ(session().rowText(1), "");
-    EXPECT_EQ(session().rowText(2), "(O)pen a quiz");
+    // The menu's top rows have scrolled off, as many as the prompt went past row 24.
+    const int scrolled = test_menu::PROMPT_ROW + 15 - 24;
+    ASSERT_GE(scrolled, 1);
+    EXPECT_EQ(session().rowText(1),
+              withoutTrailingBlanks(menuRows()[static_cast<std::size_t>(scrolled)]));
+    EXPECT_EQ(session().rowText(2),
+              withoutTrailingBlanks(menuRows()[static_cast<std::size_t>(scrolled) + 1]));
     for (int row = check.promptRow + 1; row <= check.rows; ++row) {
       EXPECT_EQ(session().rowText(row), "") << "row " << row;
     }
@@ -189,7 +193,7 @@ TEST_F(MenuTest, ATooSmallTerminalShowsANoticeUntilItIsEnlarged) {
   rows.back() += "ab";
   ASSERT_TRUE(session().waitUntil("the menu back with \"ab\" typed",
                                   [&] { return rowsAre(session(), 1, rows); }));
-  ASSERT_TRUE(session().waitForCursor(10, 19));
+  ASSERT_TRUE(session().waitForCursor(test_menu::PROMPT_ROW, 19));
   session().type("c");
   ASSERT_TRUE(session().waitForRow(test_menu::PROMPT_ROW, promptRow("abc")));
 }
@@ -202,7 +206,7 @@ TEST_F(MenuTest, OtherTerminalTypesShowTheMenuAndTakeEditingKeys) {
     ASSERT_NO_FATAL_FAILURE(start(options));
     session().perform({"ab cd", KeyName::CtrlLeft, "x", KeyName::Home, "y"});
     ASSERT_TRUE(session().waitForRow(test_menu::PROMPT_ROW, promptRow("yb xd")));
-    ASSERT_TRUE(session().waitForCursor(10, 18));
+    ASSERT_TRUE(session().waitForCursor(test_menu::PROMPT_ROW, 18));
     session().type("\re\r");
     expectCleanEnd();
   }

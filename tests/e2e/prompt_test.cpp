@@ -34,7 +34,7 @@ class PromptTest : public testing::Test {
 // agree with the scripted platform. Ctrl+U empties the line between cases and
 // ends insert mode.
 TEST_F(PromptTest, LineEditingCasesAgreeInTheTerminal) {
-  constexpr int PROMPT_ROW = 10;
+  const int PROMPT_ROW = test_menu::PROMPT_ROW;
   const int promptColumn = static_cast<int>(CHOICE_PROMPT.size()) + 1;
   for (const LineEditingCase& check : lineEditingCases()) {
     if (!check.throughTerminal) continue;
@@ -96,17 +96,18 @@ TEST_F(PromptTest, InsertModeEndsWithTheLine) {
 TEST_F(PromptTest, ALongLineRunsOnToTheNextRow) {
   const std::string text(70, 'w');
   session().type(text);
-  ASSERT_TRUE(session().waitForCursor(11, 7));
+  ASSERT_TRUE(session().waitForCursor(test_menu::PROMPT_ROW + 1, 7));
   EXPECT_EQ(session().rowText(test_menu::PROMPT_ROW), promptRow(text.substr(0, 64)));
-  EXPECT_EQ(session().rowText(11), text.substr(64));
+  EXPECT_EQ(session().rowText(test_menu::PROMPT_ROW + 1), text.substr(64));
   session().typeKeys("<Home>");
-  ASSERT_TRUE(session().waitForCursor(10, 17));
+  ASSERT_TRUE(session().waitForCursor(test_menu::PROMPT_ROW, 17));
 }
 
 TEST_F(PromptTest, TheLineHoldsAtMost255Characters) {
   const std::string full(255, 'm');
   session().type(full);
-  ASSERT_TRUE(session().waitForCursor(13, 32));  // 16 + 255 characters end in row 13, column 31
+  ASSERT_TRUE(session().waitForCursor(test_menu::PROMPT_ROW + 3,
+                                      32));  // 16 + 255 characters end 3 rows below, column 31
   const int bellsBefore = session().terminal().bellCount();
   session().type("n");
   EXPECT_TRUE(session().waitUntil("a beep for the 256th character",
@@ -114,15 +115,15 @@ TEST_F(PromptTest, TheLineHoldsAtMost255Characters) {
   // Backspace, typed after the refused key, takes the last 'm' only if the
   // 'n' was not added: waiting for its effect needs no pause.
   session().typeKeys("<BS>");
-  EXPECT_TRUE(session().waitForRow(13, std::string(30, 'm')));
-  EXPECT_TRUE(session().waitForCursor(13, 31));
+  EXPECT_TRUE(session().waitForRow(test_menu::PROMPT_ROW + 3, std::string(30, 'm')));
+  EXPECT_TRUE(session().waitForCursor(test_menu::PROMPT_ROW + 3, 31));
 }
 
 TEST_F(PromptTest, AccentedLettersAndFunctionKeysAtThePrompt) {
   // é typed as UTF-8 is a character of the line; F1 at a prompt is not.
   session().typeKeys("caf\xc3\xa9<F1>!");
   ASSERT_TRUE(session().waitForRow(test_menu::PROMPT_ROW, promptRow("caf\xc3\xa9!")));
-  EXPECT_EQ(session().terminal().cell(10, 20), U'\u00e9');
+  EXPECT_EQ(session().terminal().cell(test_menu::PROMPT_ROW, 20), U'\u00e9');
 }
 
 TEST_F(PromptTest, AltWithAControlKeyBeepsAndLeavesTheLine) {

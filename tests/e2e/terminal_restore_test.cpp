@@ -130,7 +130,8 @@ TEST(TerminalRestoreTest, AnEndingSignalEndsTheProgramWhenTheTerminalStoppedRead
   for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(strsignal(signal));
     PtySession session;
-    ASSERT_TRUE(session.waitForRowContaining(10, "Your choice ==>"));
+    ASSERT_TRUE(
+        session.waitForRowContaining(test_menu::PROMPT_ROW, test_menu::CHOICE_PROMPT_SHOWN));
     ASSERT_TRUE(fillByResizing(session, RESIZES_THAT_FILL_THE_TERMINAL))
         << session.unreadOutput() << " bytes unread";
     session.sendSignal(signal);

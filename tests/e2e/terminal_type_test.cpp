@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/menu_layout.h"
 #include "support/pty/pty_session.h"
 
 namespace lexibox::e2e {
@@ -88,7 +89,10 @@ class TypeRun {
   explicit TypeRun(const std::string& term) : session_(optionsFor(term)) {}
 
   testing::AssertionResult insertThenExit() {
-    if (auto shown = session_.waitForRowContaining(10, "Your choice ==>"); !shown) return shown;
+    if (auto shown =
+            session_.waitForRowContaining(test_menu::PROMPT_ROW, test_menu::CHOICE_PROMPT_SHOWN);
+        !shown)
+      return shown;
     session_.press(KeyName::Insert);
     session_.type("e\r");
     return session_.waitForExit();
