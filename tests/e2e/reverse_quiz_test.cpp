@@ -57,7 +57,7 @@ TEST(ReverseQuizTest, ThreeWordsAnsweredByTheirDefinitionsOneWrongAndAskedAgain)
   EXPECT_TRUE(session.waitForRow(1, "You have finished the quiz."));
   EXPECT_TRUE(session.waitForRow(2, "You had 1 incorrect answer(s) out of 3 questions."));
   session.type("\r");
-  EXPECT_TRUE(session.waitForRowContaining(8, "verbs.vcb"));
+  EXPECT_TRUE(waitForMenu(session, "verbs.vcb"));
 }
 
 }  // namespace
