@@ -170,14 +170,14 @@ CommandLine parseCommand(CommandKind kind, const std::vector<std::string>& argum
 // leading "+" stops at the first operand, so a command's own options are
 // left to it.
 constexpr std::string_view PROGRAM_SHORT_OPTIONS = "+:hVqrC:";
-constexpr std::array<option, 6> PROGRAM_OPTIONS{{
+constexpr auto PROGRAM_OPTIONS = std::to_array<option>({
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"quiet", no_argument, nullptr, 'q'},
     {"reverse", no_argument, nullptr, 'r'},
     {"directory", required_argument, nullptr, 'C'},
     {nullptr, 0, nullptr, 0},
-}};
+});
 
 // The name of the option getopt_long just refused: getopt_long gives a short
 // option's letter in optopt, a long option only in the word it has passed.
