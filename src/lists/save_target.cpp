@@ -27,11 +27,16 @@ SplitPath splitPath(const std::string& path) {
   return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-UniqueFd openDirectory(int from, const std::string& directory) {
+UniqueFd openDirectory(int from, const char* path, int flags) {
   UniqueFd fd(retryOnInterrupt(
-      [&] { return ::openat(from, directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
+      [&] { return ::openat(from, path, O_PATH | O_DIRECTORY | O_CLOEXEC | flags); }));
   if (!fd.valid()) throw systemFileError("cannot reach the file's directory", errno);
   return fd;
+}
+
+// Counts a link followed; a chain longer than the kernel follows is a loop.
+void countHop(int& hops) {
+  if (++hops > MAX_LINK_HOPS) throw FileError(std::strerror(ELOOP));
 }
 
 // The rule the kernel applies with fs.protected_symlinks, applied here
@@ -71,10 +76,45 @@ bool namesADirectory(const std::string& name) {
 SaveTarget::SaveTarget(UniqueFd directory, std::string name, std::optional<struct stat> existing)
     : directory_(std::move(directory)), name_(std::move(name)), existing_(existing) {}
 
+namespace {
+
+// Moves `directory` along the directories of `path` (from the root when it
+// is absolute), one name at a time, following each link on the way by the
+// same rule as the file's own, so that no link in a shared directory leads
+// the save elsewhere, however deep it stands.
+void enterDirectories(UniqueFd& directory, const std::string& path, int& hops) {
+  if (path.starts_with('/')) directory = openDirectory(AT_FDCWD, "/", 0);
+  std::size_t start = 0;
+  while (start < path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string name = path.substr(start, end - start);
+    start = end + 1;
+    if (name.empty() || name == ".") continue;
+    struct stat status {};
+    if (name != ".." &&
+        retryOnInterrupt([&] {
+          return ::fstatat(directory.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW);
+        }) == 0 &&
+        S_ISLNK(status.st_mode)) {
+      checkLinkMayBeFollowed(directory.get(), status);
+      countHop(hops);
+      enterDirectories(directory, readLink(directory.get(), name), hops);
+      continue;
+    }
+    directory = openDirectory(directory.get(), name.c_str(), O_NOFOLLOW);
+  }
+}
+
+}  // namespace
+
 SaveTarget SaveTarget::resolve(const std::string& path) {
   SplitPath at = splitPath(path);
-  UniqueFd directory = openDirectory(AT_FDCWD, at.directory);
-  for (int hop = 0; hop <= MAX_LINK_HOPS; ++hop) {
+  int hops = 0;
+  bool linkedTo = false;  // whether the name is the end of a link
+  UniqueFd directory = openDirectory(AT_FDCWD, ".", 0);
+  enterDirectories(directory, at.directory, hops);
+  for (;;) {
     if (namesADirectory(at.name)) throw FileError(std::strerror(EISDIR));
     struct stat status {};
     if (retryOnInterrupt([&] {
@@ -82,7 +122,7 @@ SaveTarget SaveTarget::resolve(const std::string& path) {
         }) != 0) {
       // A dangling link would have its target created somewhere the user may
       // not expect.
-      if (errno == ENOENT && hop > 0) throw FileError("the link leads to no file");
+      if (errno == ENOENT && linkedTo) throw FileError("the link leads to no file");
       if (errno != ENOENT) throw systemFileError("cannot examine the file", errno);
       return SaveTarget(std::move(directory), std::move(at.name), std::nullopt);
     }
@@ -91,11 +131,12 @@ SaveTarget SaveTarget::resolve(const std::string& path) {
     if (S_ISDIR(status.st_mode)) throw FileError(std::strerror(EISDIR));
     if (!S_ISLNK(status.st_mode)) throw FileError("not a regular file");
     checkLinkMayBeFollowed(directory.get(), status);
+    countHop(hops);
+    linkedTo = true;
     SplitPath next = splitPath(readLink(directory.get(), at.name));
-    directory = openDirectory(directory.get(), next.directory);
+    enterDirectories(directory, next.directory, hops);
     at = std::move(next);
   }
-  throw FileError(std::strerror(ELOOP));
 }
 
 std::string previousVersionName(const SaveTarget& target) {

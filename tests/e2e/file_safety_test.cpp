@@ -206,6 +206,13 @@ TEST_F(FileSafetyTest, LinkPlantedInASharedDirectoryIsNotFollowed) {
   EXPECT_EQ(entries(home),
             (std::set<std::string>{"important.txt", "list.txt", "mine.vcb", "mine.vcb~"}));
   EXPECT_EQ(entries(shared), (std::set<std::string>{"a.vcb", "own.vcb"}));
+
+  // A planted link to a directory leads no further than one to a file.
+  ASSERT_EQ(shell(asUser(PLANTER) + "ln -s ../home to-home", shared).exitCode(), 0);
+  const PlainRunResult through =
+      shell(asUser(SAVER) + "\"$0\" export mine ../shared/to-home/important.txt", home);
+  expectOneLineEndingWith(through, "a link another user made in a shared directory");
+  EXPECT_EQ(read("home/important.txt"), "precious\n");
 }
 
 // --- a file size limit is a failed write, not the end ---

@@ -305,6 +305,15 @@ TEST_F(ListFileTest, SaveThroughALinkReplacesItsTargetAndKeepsTheLink) {
   EXPECT_EQ(shelf, (std::vector<std::string>{"real.vcb", "real.vcb~"}));
 }
 
+// A link to a directory on the way leads the new file into that directory.
+TEST_F(ListFileTest, NewFileThroughALinkedDirectoryIsMadeThere) {
+  std::filesystem::create_directory("shelf");
+  std::filesystem::create_symlink("shelf", "via");
+  replaceFileContents("via/new.txt", "text");
+  EXPECT_EQ(ScratchDirectory::readFile("shelf/new.txt"), "text");
+  EXPECT_EQ(ScratchDirectory::entries(), (std::vector<std::string>{"shelf", "via"}));
+}
+
 // A link that leads nowhere, into a loop or to a directory is a file error,
 // and the save creates nothing.
 TEST_F(ListFileTest, SaveThroughABrokenLinkFails) {
