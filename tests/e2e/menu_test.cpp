@@ -117,6 +117,15 @@ TEST_F(MenuTest, ExitClearsTheScreenAndGivesTheTerminalBack) {
   }
 }
 
+TEST_F(MenuTest, EndOfOptionsAloneStartsTheProgram) {
+  // "--" only ends the options: the program runs as without arguments.
+  SessionOptions options;
+  options.command = {programUnderTest(), "--"};
+  ASSERT_NO_FATAL_FAILURE(start(options));
+  session().type("e\r");
+  expectCleanEnd();
+}
+
 struct BreakCase {
   const char* name;
   std::vector<Input> typed;
