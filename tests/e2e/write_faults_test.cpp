@@ -77,7 +77,14 @@ std::map<std::string, int> callsIn(const fs::path& log) {
   return counts;
 }
 
-class WriteFaultTest : public ::testing::TestWithParam<Path> {
+// One write path with one way for its calls to fail: an error, or EINTR
+// (and, for writes, a short write) that must be taken up again.
+struct FaultCase {
+  Path path;
+  const char* how;
+};
+
+class WriteFaultTest : public ::testing::TestWithParam<FaultCase> {
  protected:
   WriteFaultTest() { directory_ = root_ / "d"; }
 
@@ -100,13 +107,13 @@ class WriteFaultTest : public ::testing::TestWithParam<Path> {
   Outcome run(const std::string& fail) {
     std::error_code ignored;
     fs::remove(root_ / "log", ignored);
-    return GetParam() == Path::INTERACTIVE ? runInteractive(fail) : runCommand(fail);
+    return GetParam().path == Path::INTERACTIVE ? runInteractive(fail) : runCommand(fail);
   }
 
   Outcome runCommand(const std::string& fail) {
     std::string line = testing::shellAssignments(shim(fail));
-    line +=
-        GetParam() == Path::IMPORT ? "exec \"$0\" import in.txt a" : "exec \"$0\" export a out.txt";
+    line += GetParam().path == Path::IMPORT ? "exec \"$0\" import in.txt a"
+                                            : "exec \"$0\" export a out.txt";
     const PlainRunResult result = runWithoutTerminal({"/bin/sh", "-c", line, programUnderTest()},
                                                      directory_, "/dev/null", RUN_LIMIT);
     return {.succeeded = result.exitCode() == 0, .report = result.standardError};
@@ -131,10 +138,10 @@ class WriteFaultTest : public ::testing::TestWithParam<Path> {
   }
 
   // The new contents of the file this path writes, and that file's name.
-  std::string written() const { return GetParam() == Path::EXPORT ? "out.txt" : "a.vcb"; }
+  std::string written() const { return GetParam().path == Path::EXPORT ? "out.txt" : "a.vcb"; }
   std::string newContents() const {
-    if (GetParam() == Path::IMPORT) return IMPORTED;
-    if (GetParam() == Path::INTERACTIVE) return TYPED;
+    if (GetParam().path == Path::IMPORT) return IMPORTED;
+    if (GetParam().path == Path::INTERACTIVE) return TYPED;
     return exported_;
   }
 
@@ -144,7 +151,7 @@ class WriteFaultTest : public ::testing::TestWithParam<Path> {
     const std::set<std::string> expected{"a.vcb", "a.vcb~", "in.txt", "out.txt"};
     EXPECT_EQ(entriesOf(directory_), expected);
     const std::string now = readBytes(directory_ / written());
-    if (GetParam() == Path::EXPORT) {
+    if (GetParam().path == Path::EXPORT) {
       EXPECT_EQ(readBytes(directory_ / "a.vcb"), OLD);
       EXPECT_EQ(now, outcome.succeeded ? exported_ : OLD_OUTPUT);
       EXPECT_EQ(readBytes(directory_ / "a.vcb~"), OLDER);
@@ -165,7 +172,7 @@ class WriteFaultTest : public ::testing::TestWithParam<Path> {
   // the dialogue's fixed message on the screen.
   void checkReport(const Outcome& outcome, const Fault& fault) {
     if (outcome.succeeded) return;
-    if (GetParam() == Path::INTERACTIVE) {
+    if (GetParam().path == Path::INTERACTIVE) {
       EXPECT_EQ(outcome.report, "Error accessing file");
       return;
     }
@@ -189,23 +196,20 @@ TEST_P(WriteFaultTest, EveryCallFailingLosesNothingAndSaysWhy) {
   const std::map<std::string, int> calls = callsIn(root_ / "log");
   ASSERT_FALSE(calls.empty()) << "the shim saw no call";
 
-  std::vector<std::string> errors{"EIO", "ENOSPC", "EDQUOT"};
-  // The dialogue shows one message for every error, so one error stands for
-  // all there; the call sequence is the same.
-  if (GetParam() == Path::INTERACTIVE) errors = {"EIO"};
+  const std::string way = GetParam().how;
+  const bool takenUpAgain = way == "EINTR";
   int failures = 0;
   int absorbed = 0;
   for (const auto& [name, count] : calls) {
     for (int nth = 1; nth <= std::min(count, MAX_NTH); ++nth) {
-      std::vector<std::string> ways = errors;
-      ways.push_back("EINTR");
-      if (name == "write") ways.push_back("SHORT");
+      std::vector<std::string> ways{way};
+      if (takenUpAgain && name == "write") ways.push_back("SHORT");
       for (const std::string& how : ways) {
         const Fault fault{.name = name, .nth = nth, .how = how};
         SCOPED_TRACE(fault.describe());
         prepare();
         const Outcome outcome = run(fault.describe());
-        if (how == "EINTR" || how == "SHORT") {
+        if (takenUpAgain) {
           EXPECT_TRUE(outcome.succeeded) << "not taken up again: " << outcome.report;
         }
         checkFiles(outcome);
@@ -214,7 +218,9 @@ TEST_P(WriteFaultTest, EveryCallFailingLosesNothingAndSaysWhy) {
       }
     }
   }
-  EXPECT_GT(failures, 0) << "no injected fault made a save fail";
+  if (!takenUpAgain) {
+    EXPECT_GT(failures, 0) << "no injected fault made a save fail";
+  }
   RecordProperty("failed_saves", failures);
   RecordProperty("faults_without_effect", absorbed);
 }
@@ -241,12 +247,20 @@ TEST(WriteFaultShimTest, EveryWrapperSeesACall) {
   EXPECT_EQ(seen, WRAPPED);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, WriteFaultTest,
-                         ::testing::Values(Path::INTERACTIVE, Path::IMPORT, Path::EXPORT),
-                         [](const ::testing::TestParamInfo<Path>& path) {
-                           return std::string(path.param == Path::INTERACTIVE ? "InteractiveSave"
-                                              : path.param == Path::IMPORT    ? "Import"
-                                                                              : "ExportToAFile");
+std::vector<FaultCase> everyCase() {
+  std::vector<FaultCase> cases;
+  for (const Path path : {Path::INTERACTIVE, Path::IMPORT, Path::EXPORT})
+    for (const char* how : {"EIO", "ENOSPC", "EDQUOT", "EINTR"}) cases.push_back({path, how});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, WriteFaultTest, ::testing::ValuesIn(everyCase()),
+                         [](const ::testing::TestParamInfo<FaultCase>& each) {
+                           const Path path = each.param.path;
+                           return std::string(path == Path::INTERACTIVE ? "InteractiveSave"
+                                              : path == Path::IMPORT    ? "Import"
+                                                                        : "ExportToAFile") +
+                                  "_" + each.param.how;
                          });
 
 }  // namespace
