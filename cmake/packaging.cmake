@@ -51,9 +51,10 @@ answered right once; a summary counts the wrong answers.
 .
 The function keys type the French accented letters, a keyboard that types
 them directly works as well, and a short tone marks a wrong answer. Lists
-can be exported as UTF-8 text and imported from tab- or comma-separated
-text. The program draws an 80x25 screen on any terminal of 80 columns and 24
-rows or more, row 25 only when there is room for it.")
+can be exported as UTF-8 text and imported from the separated text that
+spreadsheets, editors and flashcard programs write. The program draws an
+80x25 screen on any terminal of 80 columns and 24 rows or more, row 25
+only when there is room for it.")
 # dpkg-shlibdeps reads the libraries the binary really links and turns them
 # into the Depends line, so it can never fall out of step with the build.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
