@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/menu_layout.h"
+#include "support/pty/frozen_time.h"
 #include "support/pty/menu_screen.h"
 #include "support/pty/pty_session.h"
 
@@ -24,24 +25,6 @@ std::string word(int number) {
 }
 std::string definition(int number) {
   return "definition " + std::to_string(number);
-}
-
-// Debian's time-faking library, in the faketime folder of a multiarch library directory.
-std::optional<fs::path> findFaketime() {
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator("/usr/lib", error)) {
-    const fs::path candidate = entry.path() / "faketime" / "libfaketime.so.1";
-    if (fs::exists(candidate, error)) return candidate;
-  }
-  return std::nullopt;
-}
-
-// A sanitized build refuses to start when another library is preloaded
-// before its runtime; the time-faking library has to come first.
-std::string sanitizerOptions() {
-  const char* inherited = std::getenv("ASAN_OPTIONS");
-  std::string options = inherited ? std::string(inherited) + ":" : std::string();
-  return options + "verify_asan_link_order=0";
 }
 
 // The draw as the program must make it, kept apart from the program's own
@@ -68,14 +51,10 @@ class ExpectedDraws {
 class QuizTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto faketime = findFaketime();
-    if (!faketime) GTEST_SKIP() << "libfaketime is not installed";
+    auto frozen = frozenTimeEnvironment();
+    if (!frozen) GTEST_SKIP() << "libfaketime is not installed";
     SessionOptions options;
-    options.environment = {{"LD_PRELOAD", faketime->string()},
-                           {"FAKETIME", "2026-12-24 12:00:00"},
-                           {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
-                           {"TZ", "UTC"},
-                           {"ASAN_OPTIONS", sanitizerOptions()}};
+    options.environment = std::move(*frozen);
     session_.emplace(options);
     std::string bytes = "Ten words\r\n";
     for (int i = 1; i <= WORDS; ++i) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/pty/frozen_time.h"
 #include "support/pty/menu_screen.h"
 #include "support/pty/pty_session.h"
 
@@ -88,16 +89,6 @@ testing::AssertionResult showsReadmeScreen(PtySession& session, std::string_view
                << joined(asTheReadmeDrawsIt(session.snapshot()));
 }
 
-// Debian's time-faking library, in the faketime folder of a multiarch library directory.
-std::optional<fs::path> findFaketime() {
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator("/usr/lib", error)) {
-    const fs::path candidate = entry.path() / "faketime" / "libfaketime.so.1";
-    if (fs::exists(candidate, error)) return candidate;
-  }
-  return std::nullopt;
-}
-
 TEST(ReadmeScreensTest, TheMenu) {
   PtySession session;
   EXPECT_TRUE(showsReadmeScreen(session, "menu"));
@@ -114,16 +105,10 @@ TEST(ReadmeScreensTest, CreatingAList) {
 
 TEST(ReadmeScreensTest, AQuestionOfTheQuiz) {
   // At a frozen time of day the quiz asks its words in one order.
-  const auto faketime = findFaketime();
-  if (!faketime) GTEST_SKIP() << "libfaketime is not installed";
-  const char* inherited = std::getenv("ASAN_OPTIONS");
+  auto frozen = frozenTimeEnvironment();
+  if (!frozen) GTEST_SKIP() << "libfaketime is not installed";
   SessionOptions options;
-  options.environment = {{"LD_PRELOAD", faketime->string()},
-                         {"FAKETIME", "2026-12-24 12:00:00"},
-                         {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
-                         {"TZ", "UTC"},
-                         {"ASAN_OPTIONS", (inherited ? std::string(inherited) + ":" : "") +
-                                              "verify_asan_link_order=0"}};
+  options.environment = std::move(*frozen);
   PtySession session(options);
   session.writeFile("animals.vcb",
                     "Animals\r\n\"chat\",\"cat\"\r\n\"chien\",\"dog\"\r\n\"oiseau\",\"bird\"\r\n");

@@ -57,11 +57,11 @@ int errorNamed(const char* name) {
 const Failure& failure() {
   static const Failure parsed = [] {
     Failure result;
-    const char* spec = std::getenv("LEXIBOX_SHIM_FAIL");
-    if (spec == nullptr) return result;
-    const char* colon = std::strchr(spec, ':');
-    if (colon == nullptr || colon - spec >= static_cast<long>(sizeof result.name)) return result;
-    std::memcpy(result.name, spec, static_cast<std::size_t>(colon - spec));
+    const char* wanted = std::getenv("LEXIBOX_SHIM_FAIL");
+    if (wanted == nullptr) return result;
+    const char* colon = std::strchr(wanted, ':');
+    if (colon == nullptr || colon - wanted >= static_cast<long>(sizeof result.name)) return result;
+    std::memcpy(result.name, wanted, static_cast<std::size_t>(colon - wanted));
     char* rest = nullptr;
     result.nth = std::strtol(colon + 1, &rest, 10);
     const char* how = *rest == ':' ? rest + 1 : "EIO";
