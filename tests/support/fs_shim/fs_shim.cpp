@@ -187,6 +187,18 @@ mode_t modeArgument(int flags, va_list arguments) {
              : 0;
 }
 
+// An open or openat, recorded by the name it resolves to with its flags and mode.
+template <typename Open>
+int aroundOpen(const char* name, int directory, const char* path, int flags, mode_t mode,
+               Open openIt) {
+  char full[PATH_ROOM];
+  pathAt(directory, path, full);
+  char detail[64];
+  std::snprintf(detail, sizeof detail, "%d %o", flags, mode);
+  return static_cast<int>(
+      around(name, full, detail, inWatched(full), [&](int) { return openIt(); }));
+}
+
 }  // namespace
 
 extern "C" {
@@ -196,13 +208,9 @@ int open(const char* path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = modeArgument(flags, arguments);
   va_end(arguments);
-  char full[PATH_ROOM];
-  pathAt(AT_FDCWD, path, full);
-  char detail[64];
-  std::snprintf(detail, sizeof detail, "%d %o", flags, mode);
-  return static_cast<int>(around("open", full, detail, inWatched(full), [&](int) {
+  return aroundOpen("open", AT_FDCWD, path, flags, mode, [&] {
     return real<int (*)(const char*, int, ...)>("open")(path, flags, mode);
-  }));
+  });
 }
 
 int openat(int directory, const char* path, int flags, ...) {
@@ -210,13 +218,9 @@ int openat(int directory, const char* path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = modeArgument(flags, arguments);
   va_end(arguments);
-  char full[PATH_ROOM];
-  pathAt(directory, path, full);
-  char detail[64];
-  std::snprintf(detail, sizeof detail, "%d %o", flags, mode);
-  return static_cast<int>(around("openat", full, detail, inWatched(full), [&](int) {
+  return aroundOpen("openat", directory, path, flags, mode, [&] {
     return real<int (*)(int, const char*, int, ...)>("openat")(directory, path, flags, mode);
-  }));
+  });
 }
 
 ssize_t write(int fd, const void* bytes, size_t count) {
