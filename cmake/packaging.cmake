@@ -62,6 +62,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # plays in silence without it: recommended, not required. 1.0.16 is the oldest
 # version with every function the speaker looks up (the library's symbols file).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2 (>= 1.0.16)")
+# The HTML library is loaded at the first HTML field of an import, so
+# dpkg-shlibdeps cannot see it; an import of such fields needs it, so it is
+# required, at the version the library's shlibs file names for its ABI.
+# dpkg-shlibdeps' findings are added after it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgumbo1 (>= 0.10.1+dfsg)")
 
 # The machine-readable copyright file, in every installation.
 configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${CMAKE_BINARY_DIR}/copyright @ONLY)

@@ -4,12 +4,13 @@
 // written without a semicolon) as a browser does, and copes with broken
 // markup. libxml2's HTML parser knows only HTML 4's 253 names, and would
 // leave such references as `&check;` or `&NotEqualTilde;` written out.
+// The library is loaded at the first HTML field (GumboLibrary), not linked.
 #include "convert/html_text.h"
-
-#include <gumbo.h>
 
 #include <memory>
 #include <utility>
+
+#include "convert/gumbo_library.h"
 
 namespace lexibox {
 namespace {
@@ -95,8 +96,9 @@ void appendNode(const GumboNode& node, OneLine& line) {
 }
 
 struct OutputDeleter {
+  const GumboLibrary* gumbo;
   const GumboOptions* options;
-  void operator()(GumboOutput* output) const { gumbo_destroy_output(options, output); }
+  void operator()(GumboOutput* output) const { gumbo->destroyOutput(options, output); }
 };
 
 }  // namespace
@@ -104,11 +106,12 @@ struct OutputDeleter {
 std::string htmlToText(std::string_view html) {
   // Parsed as the content of a page's body, where a field's HTML goes; the
   // parse errors of sloppy markup are of no use here and not kept.
-  GumboOptions options = kGumboDefaultOptions;
+  const GumboLibrary& gumbo = GumboLibrary::shared();
+  GumboOptions options = *gumbo.defaultOptions;
   options.fragment_context = GUMBO_TAG_BODY;
   options.max_errors = 0;
   const std::unique_ptr<GumboOutput, OutputDeleter> output(
-      gumbo_parse_with_options(&options, html.data(), html.size()), OutputDeleter{&options});
+      gumbo.parseWithOptions(&options, html.data(), html.size()), OutputDeleter{&gumbo, &options});
   OneLine line;
   appendNode(*output->root, line);
   return line.take();

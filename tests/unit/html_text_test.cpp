@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "convert/gumbo_library.h"
+
 namespace lexibox {
 namespace {
 
@@ -59,6 +61,14 @@ INSTANTIATE_TEST_SUITE_P(
         HtmlCase{"UnclosedAndStrayTags", "<div>open</span> <b>bold", "open bold"},
         HtmlCase{"LessThanThatStartsNoTag", "1 < 2 &lt; 3", "1 < 2 < 3"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(GumboLibraryTest, NothingWithoutTheLibraryOrWithoutItsSymbols) {
+  // A library that loads but lacks the parser must not yield a table with
+  // holes in it.
+  for (const char* file : {"libnothere-lexibox.so.0", "libm.so.6"}) {
+    EXPECT_FALSE(GumboLibrary::load(file).has_value()) << file;
+  }
+}
 
 }  // namespace
 }  // namespace lexibox
