@@ -5,6 +5,8 @@
 #include <sstream>
 #include <utility>
 
+#include "text/control_bytes.h"
+
 namespace lexibox {
 namespace {
 
@@ -55,15 +57,18 @@ RenderPlan planNotice(const ShownFrame& shown, TerminalSize size) {
   return plan;
 }
 
-// The cells of rows 1 to `visibleRows` of `next` that `shown` does not hold
-// (all of them when it holds no frame).
+// The cells of rows 1 to `visibleRows` of `next` that `shown` does not hold.
+// When it holds no frame the terminal is erased first, so only the cells
+// that are not blank remain to be drawn: a first menu is a few hundred
+// cells, not all 2,000.
 std::vector<CellDraw> changedCells(const std::optional<Screen>& shown, const Screen& next,
                                    int visibleRows) {
   std::vector<CellDraw> cells;
   for (int row = 1; row <= visibleRows; ++row) {
     for (int column = 1; column <= Screen::COLUMNS; ++column) {
       const std::uint8_t byte = next.cell(row, column);
-      if (shown && shown->cell(row, column) == byte) continue;
+      const auto before = shown ? shown->cell(row, column) : static_cast<std::uint8_t>(BLANK);
+      if (byte == before) continue;
       cells.push_back({row - 1, column - 1, byte});
     }
   }

@@ -80,7 +80,7 @@ struct RenderPlan {
   };
   Content content = Content::Nothing;
   bool erase = false;           // blank the whole terminal before drawing
-  std::vector<CellDraw> cells;  // the cells that differ from what is shown
+  std::vector<CellDraw> cells;  // the cells that differ from what is shown (or from blank)
   std::vector<NoticeLine> notice;
   bool cursorVisible = false;
   int cursorRow = 0;  // where the cursor goes (a frame only)
@@ -103,8 +103,8 @@ bool showsTheScreen(TerminalSize size);
 // one narrower than 80 columns, gets the notice (the size needed and the size
 // now, wrapped to the terminal's width), and the next plan on a big
 // enough terminal draws everything again. Only cells that differ from the
-// shown frame are drawn; the cursor shows while the screen's cursor look is
-// not hidden and its row is on the terminal, and a shape is sent only when
+// shown frame are drawn (after an erase, those that are not blank); the cursor shows while the
+// screen's cursor look is not hidden and its row is on the terminal, and a shape is sent only when
 // it changes (on the Linux console also each time the cursor shows again,
 // since showing it resets its shape).
 RenderPlan planRender(const ShownFrame& shown, const std::optional<Screen>& next, TerminalSize size,

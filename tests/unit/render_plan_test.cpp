@@ -38,15 +38,15 @@ std::vector<std::string> describe(const std::vector<CellDraw>& cells) {
   return result;
 }
 
-TEST(RenderPlan, AFirstFrameErasesAndDrawsEveryCellOfTheScreen) {
-  const Screen next = screenWith(3, 5, "Hi");
+TEST(RenderPlan, AFirstFrameErasesAndDrawsEveryCellThatIsNotBlank) {
+  // Byte 0 shows as a blank but is not the erased terminal's blank: it is drawn.
+  Screen next = screenWith(3, 5, "Hi");
+  next.moveTo(25, 80);
+  next.drawCharacter(0);
   const RenderPlan plan = planRender(ShownFrame{}, next, WIDE, SHAPES);
   EXPECT_EQ(plan.content, Content::Frame);
   EXPECT_TRUE(plan.erase);
-  ASSERT_EQ(plan.cells.size(), static_cast<std::size_t>(Screen::ROWS * Screen::COLUMNS));
-  EXPECT_EQ(plan.cells[2 * Screen::COLUMNS + 4], (CellDraw{2, 4, 'H'}));
-  EXPECT_EQ(plan.cells[2 * Screen::COLUMNS + 5], (CellDraw{2, 5, 'i'}));
-  EXPECT_EQ(plan.cells.back(), (CellDraw{24, 79, ' '}));
+  EXPECT_EQ(plan.cells, (std::vector<CellDraw>{{2, 4, 'H'}, {2, 5, 'i'}, {24, 79, 0}}));
   ASSERT_TRUE(plan.shown.screen);
   EXPECT_EQ(*plan.shown.screen, next);
 }
@@ -167,7 +167,7 @@ TEST(RenderPlan, AfterTheNoticeTheWholeScreenIsDrawnAgain) {
   const RenderPlan plan = planRender(duringNotice, screen, FULL, SHAPES);
   EXPECT_EQ(plan.content, Content::Frame);
   EXPECT_TRUE(plan.erase);
-  EXPECT_EQ(plan.cells.size(), static_cast<std::size_t>(Screen::ROWS * Screen::COLUMNS));
+  EXPECT_EQ(describe(plan.cells), (std::vector<std::string>{"4,0=k", "4,1=e", "4,2=p", "4,3=t"}));
 }
 
 TEST(RenderPlan, ATerminalOf24RowsShowsRows1To24Only) {
@@ -177,9 +177,7 @@ TEST(RenderPlan, ATerminalOf24RowsShowsRows1To24Only) {
   screen.moveTo(25, 1);
   screen.drawCharacter('b');
   const RenderPlan first = planRender(ShownFrame{}, screen, {24, 80}, SHAPES);
-  ASSERT_EQ(first.cells.size(), static_cast<std::size_t>(24 * Screen::COLUMNS));
-  EXPECT_EQ(first.cells[23 * Screen::COLUMNS], (CellDraw{23, 0, 'a'}));
-  for (const CellDraw& cell : first.cells) EXPECT_LT(cell.row, 24);
+  EXPECT_EQ(describe(first.cells), (std::vector<std::string>{"23,0=a"}));
 
   Screen changed = screen;
   changed.moveTo(25, 2);
