@@ -17,6 +17,7 @@
 #include "keys/terminfo_keys.h"
 #include "posix/ending_signals.h"
 #include "posix/terminal_modes.h"
+#include "posix/write_all.h"
 #include "text/cp437.h"
 
 namespace lexibox {
@@ -25,6 +26,7 @@ namespace {
 using std::chrono::milliseconds;
 
 constexpr int INPUT_FD = STDIN_FILENO;
+constexpr int OUTPUT_FD = STDOUT_FILENO;
 constexpr const char* FALLBACK_TERM = "xterm";
 
 // DECSCUSR shapes.
@@ -171,17 +173,24 @@ void CursesTerminal::setUpCurses() {
   noecho();
   nonl();
   // The decoder reads the bytes itself, so ncurses must neither translate
-  // keys nor peek at standard input to postpone its output.
-  keypad(stdscr, FALSE);
+  // keys (keypad stays off, as a new window has it) nor peek at standard
+  // input to postpone its output. The cursor keys' normal mode is asked for
+  // with the first frame's own bytes, since ncurses' keypad() would send it
+  // in a write of its own.
+  ownBytes_ = expanded(capability("rmkx"));
   meta(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   typeahead(-1);
-  curs_set(0);
   // Made sure of by hand, whatever the calls above left: no signals, no
   // flow control (Ctrl+S and Ctrl+Q are keys), no literal-next, and every
   // byte reaching the decoder exactly as the terminal sent it.
   setTerminalModes(INPUT_FD, rawInputModes(terminalModes(INPUT_FD)));
   def_prog_mode();
+  // The alternate screen, the modes and a blank screen go out here, in one
+  // write, while signals still wait: once the undo bytes exist, nothing that
+  // ncurses holds back may reach the terminal after them (delscreen() would
+  // send what it still holds). Every ncurses call above only fills its
+  // buffer; keypad() and curs_set() would each have flushed it on their own.
   erase();
   refresh();
 }
@@ -209,33 +218,55 @@ void CursesTerminal::draw() {
 }
 
 // Carries out a plan through ncurses, which sends only what differs from
-// what the terminal shows; the cursor's shape goes out with the same flush.
+// what the terminal shows. What lies outside ncurses' model (the cursor's
+// visibility and shape) goes out first, in one write of its own.
 void CursesTerminal::apply(const RenderPlan& plan) {
   if (plan.content == RenderPlan::Content::Nothing) return;
   if (plan.erase) erase();
   for (const CellDraw& cell : plan.cells) drawCell(cell.row, cell.column, cell.byte);
   for (const NoticeLine& line : plan.notice) mvaddstr(line.row, line.column, line.text.c_str());
   if (plan.content == RenderPlan::Content::Frame) move(plan.cursorRow, plan.cursorColumn);
-  curs_set(plan.cursorVisible ? 1 : 0);
-  if (plan.shape) sendCursorShape(*plan.shape);
+  addCursorVisibility(plan.cursorVisible);
+  if (plan.shape) addCursorShape(*plan.shape);
+  sendOwnBytes();
   refresh();
   shown_ = plan.shown;
 }
 
-// The cursor's shape is not in ncurses' model: its sequence goes out through
-// the same output buffer as the frame, ahead of the refresh that shows the
-// cursor. Once a shape was sent, the restore also puts the default back.
-void CursesTerminal::sendCursorShape(CursorShape shape) {
+// The cursor's visibility is kept here rather than by curs_set(), which
+// flushes ncurses' buffer in a write of its own each time it changes; the
+// bytes are the same capabilities. ncurses never shows or hides the cursor
+// by itself, since endwin() is never called.
+void CursesTerminal::addCursorVisibility(bool visible) {
+  if (cursorVisible_ == visible) return;
+  ownBytes_ += expanded(capability(visible ? "cnorm" : "civis"));
+  cursorVisible_ = visible;
+}
+
+// The cursor's shape is not in ncurses' model at all. Once a shape was
+// sent, the restore also puts the default back.
+void CursesTerminal::addCursorShape(CursorShape shape) {
   if (capabilities_.shapes == CursorShapes::LinuxConsole) {
-    putp(std::string(linuxConsoleShapeSequence(shape)).c_str());
+    ownBytes_ += linuxConsoleShapeSequence(shape);
   } else if (const char* set = capability("Ss")) {
-    putp(tiparm(set, shape == CursorShape::Underline ? SHAPE_UNDERLINE : SHAPE_BLOCK));
+    ownBytes_ +=
+        expanded(tiparm(set, shape == CursorShape::Underline ? SHAPE_UNDERLINE : SHAPE_BLOCK));
   }
-  std::fflush(stdout);
   if (!shapeSent_) {
     shapeSent_ = true;
     restore_.setUndoBytes(std::string(shapeResetSequence(capabilities_.shapes)) + undoBase_);
   }
+}
+
+// ncurses offers no way into its own output buffer (putp() goes through
+// stdio's), so the bytes of our own leave in one write of their own, ahead
+// of the refresh: ncurses has sent everything it held by then, since every
+// refresh ends with a flush. A terminal that takes nothing more fails the
+// same way on the frame that follows.
+void CursesTerminal::sendOwnBytes() {
+  if (ownBytes_.empty()) return;
+  writeAll(OUTPUT_FD, ownBytes_);
+  ownBytes_.clear();
 }
 
 // Takes the terminal's new size and makes the next draw repaint everything.

@@ -56,7 +56,9 @@ class CursesTerminal : public Terminal {
   // Plans the latest screen against what the terminal shows and applies it.
   void draw();
   void apply(const RenderPlan& plan);
-  void sendCursorShape(CursorShape shape);
+  void addCursorVisibility(bool visible);
+  void addCursorShape(CursorShape shape);
+  void sendOwnBytes();
   void followTerminalSize();
   void takeResize();
 
@@ -68,8 +70,10 @@ class CursesTerminal : public Terminal {
   std::optional<Screen> latest_;  // the last screen handed to present()
   ShownFrame shown_;              // what the terminal shows now
   TerminalCapabilities capabilities_;
-  std::string undoBase_;           // the undo bytes before any cursor shape was sent
-  bool shapeSent_ = false;         // a cursor shape went out, so the restore resets it
+  std::string undoBase_;               // the undo bytes before any cursor shape was sent
+  bool shapeSent_ = false;             // a cursor shape went out, so the restore resets it
+  std::optional<bool> cursorVisible_;  // what the terminal shows of the cursor; unknown at first
+  std::string ownBytes_;           // bytes of our own, outside ncurses' model, for the next frame
   std::string unknownTypeNotice_;  // said at the end when TERM named no known type
 };
 
