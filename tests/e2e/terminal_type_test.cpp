@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -111,9 +110,14 @@ class TypeRun {
   PtySession session_;
 };
 
+// Whether `output` holds a cursor-shape request: CSI, digits, space, "q".
 bool hasDecscusr(const std::string& output) {
-  static const std::regex shape("\x1b\\[[0-9]* q");
-  return std::regex_search(output, shape);
+  for (std::size_t at = output.find("\x1b["); at != std::string::npos;
+       at = output.find("\x1b[", at + 1)) {
+    const std::size_t end = output.find_first_not_of("0123456789", at + 2);
+    if (end != std::string::npos && output.compare(end, 2, " q") == 0) return true;
+  }
+  return false;
 }
 
 // The description's padding ("$<2>" in vt100's sgr0) is the terminal's

@@ -10,12 +10,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,20 @@ TEST_F(ListFileTest, SavingKeepsTheOldFilesPermissions) {
   EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
+// Whether `name` is a temporary of `list` made by this process: a hidden name
+// of the list, the process number, six letters or digits, ".tmp".
+bool isTemporaryNameOf(const std::string& list, const std::string& name) {
+  const std::string head = "." + list + "." + std::to_string(::getpid()) + ".";
+  const std::string tail = ".tmp";
+  if (name.size() != head.size() + 6 + tail.size() || name.compare(0, head.size(), head) != 0 ||
+      name.compare(name.size() - tail.size(), tail.size(), tail) != 0) {
+    return false;
+  }
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(head.size()),
+                     name.end() - static_cast<std::ptrdiff_t>(tail.size()),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
 // A new list file gets the permissions that the umask leaves; the temporary
 // file is its owner's alone, whatever the umask, and named after its target
 // and its process.
@@ -109,9 +124,7 @@ TEST_F(ListFileTest, NewFilesFollowTheUmaskAndTemporariesAreTheOwners) {
     const std::vector<std::string> names = ScratchDirectory::entries();
     ASSERT_EQ(names.size(), 2u);
     const std::string& name = names.front();
-    EXPECT_TRUE(std::regex_match(name, std::regex("\\.fresh\\.vcb\\." + std::to_string(::getpid()) +
-                                                  "\\.[A-Za-z0-9]{6}\\.tmp")))
-        << name;
+    EXPECT_TRUE(isTemporaryNameOf("fresh.vcb", name)) << name;
     ASSERT_EQ(::stat(name.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u) << std::oct << mask;
     ASSERT_EQ(::unlink("fresh.vcb"), 0);
