@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/argument_vector.h"
+
 extern char** environ;
 
 namespace lexibox::testing {
@@ -33,9 +35,7 @@ ChildRun runCapturing(std::vector<std::string> argv) {
   posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
   // The test's own scratch directory belongs to root; the child makes its own.
   posix_spawn_file_actions_addchdir_np(&actions, "/");
-  std::vector<char*> args;
-  for (std::string& arg : argv) args.push_back(arg.data());
-  args.push_back(nullptr);
+  std::vector<char*> args = argumentVector(argv);
   pid_t pid = -1;
   const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "support/argument_vector.h"
+
 namespace lexibox::e2e {
 namespace {
 
@@ -92,9 +94,7 @@ PlainRunResult runWithoutTerminal(const std::vector<std::string>& command,
     throw std::runtime_error("pipe failed");
   }
   std::vector<std::string> arguments = command;
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = argumentVector(arguments);
 
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");

@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/argument_vector.h"
 #include "support/key_script.h"
 #include "support/pty/process_end.h"
 
@@ -59,13 +60,6 @@ std::vector<std::string> childEnvironment(const SessionOptions& options) {
     entries.push_back(prefix + value);
   }
   return entries;
-}
-
-std::vector<char*> pointersTo(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
 }
 
 std::filesystem::path makeTemporaryDirectory() {
@@ -139,8 +133,8 @@ void PtySession::start(const SessionOptions& options) {
   std::vector<std::string> command = options.command;
   if (command.empty()) command.emplace_back(programUnderTest());
   std::vector<std::string> environment = childEnvironment(options);
-  std::vector<char*> argv = pointersTo(command);
-  std::vector<char*> envp = pointersTo(environment);
+  std::vector<char*> argv = argumentVector(command);
+  std::vector<char*> envp = argumentVector(environment);
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) execChild(master_, slave_, directory_, argv.data(), envp.data());
