@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <functional>
-#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "keys/key.h"
 
@@ -13,6 +12,11 @@ namespace lexibox {
 // The byte sequences a terminal sends for its keys, each with the key it
 // stands for, looked up with complete / partial / no match so that a decoder
 // knows whether to emit, to wait for more bytes, or to give up.
+//
+// The few hundred sequences are built at every start: they are kept in one
+// sorted array rather than a node per sequence, each short enough to need no
+// allocation of its own, and sorted once at the first lookup after additions
+// rather than at each of them. Not for use by two threads at once.
 class KeySequenceTable {
  public:
   // How a run of received bytes relates to the table.
@@ -36,10 +40,20 @@ class KeySequenceTable {
   Lookup find(std::string_view bytes) const;
 
   // The number of sequences held.
-  std::size_t size() const { return sequences_.size(); }
+  std::size_t size() const;
 
  private:
-  std::map<std::string, Key, std::less<>> sequences_;
+  struct Entry {
+    std::string bytes;
+    Key key;
+  };
+
+  // Sorts what was added since the last lookup; of two entries for the same
+  // bytes only the later one stays.
+  void order() const;
+
+  mutable std::vector<Entry> entries_;
+  mutable bool ordered_ = true;  // entries_ is sorted by bytes, each bytes once
 };
 
 }  // namespace lexibox

@@ -307,6 +307,22 @@ TEST(KeyDecoder, LearnsTheTerminalsOwnSequences) {
             (std::vector<Key>{sc(scans::CTRL_LEFT), sc(scans::INSERT), ch('x'), ch(8)}));
 }
 
+// The table is sorted lazily: what is learnt after keys were decoded still
+// replaces an earlier meaning of the same bytes, and the last one learnt wins.
+TEST(KeyDecoder, ASequenceLearntLaterReplacesTheEarlierMeaning) {
+  KeyDecoder decoder;
+  const auto feedAll = [&](const std::string& bytes) {
+    for (char byte : bytes) decoder.feed(static_cast<std::uint8_t>(byte));
+  };
+  feedAll("\x1b[1~");
+  EXPECT_EQ(drain(decoder), (std::vector<Key>{sc(scans::HOME)}));
+  decoder.addSequence("\x1b[1~", sc(scans::F1));
+  decoder.addSequence("\x1b[1~", sc(scans::INSERT));
+  decoder.addSequence("\x1bOz", sc(scans::F12));
+  feedAll("\x1b[1~\x1bOz");
+  EXPECT_EQ(drain(decoder), (std::vector<Key>{sc(scans::INSERT), sc(scans::F12)}));
+}
+
 // A sequence that is also the start of a longer one waits for the longer one,
 // and is taken alone when the longer one does not come.
 TEST(KeyDecoder, PrefersTheLongerOfTwoOverlappingSequences) {
