@@ -29,32 +29,12 @@
 #include "lists/list_reader.h"
 #include "lists/list_writer.h"
 #include "lists/vocab_list.h"
+#include "support/scratch_directory.h"
 
 namespace lexibox {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The benchmarks work in a directory of their own, removed when they end.
-class BenchDirectory {
- public:
-  BenchDirectory() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "lexibox-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-  }
-  ~BenchDirectory() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
-
- private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
-};
 
 VocabList makeList(std::size_t fieldBytes) {
   VocabList list;
@@ -124,14 +104,14 @@ void plainSyncedWrite(const char* name, const std::string& bytes) {
 }
 
 void BM_SaveList(benchmark::State& state) {
-  BenchDirectory directory;
+  const test_support::ScratchDirectory directory;
   const VocabList list = listFor(state.range(0));
   saveList("bench.vcb", list);
   measure(state, "bench.vcb", [&] { saveList("bench.vcb", list); });
 }
 
 void BM_PlainSyncedWrite(benchmark::State& state) {
-  BenchDirectory directory;
+  const test_support::ScratchDirectory directory;
   const VocabList list = listFor(state.range(0));
   saveList("bench.vcb", list);
   const std::string bytes = listFileBytes(list);
@@ -139,7 +119,7 @@ void BM_PlainSyncedWrite(benchmark::State& state) {
 }
 
 void BM_LoadList(benchmark::State& state) {
-  BenchDirectory directory;
+  const test_support::ScratchDirectory directory;
   saveList("bench.vcb", listFor(state.range(0)));
   VocabList list;
   measure(state, "bench.vcb", [&] {
@@ -149,13 +129,13 @@ void BM_LoadList(benchmark::State& state) {
 }
 
 void BM_ReadListComment(benchmark::State& state) {
-  BenchDirectory directory;
+  const test_support::ScratchDirectory directory;
   saveList("bench.vcb", listFor(state.range(0)));
   measure(state, "bench.vcb", [&] { benchmark::DoNotOptimize(readListComment("bench.vcb")); });
 }
 
 void BM_PlainRead(benchmark::State& state) {
-  BenchDirectory directory;
+  const test_support::ScratchDirectory directory;
   saveList("bench.vcb", listFor(state.range(0)));
   measure(state, "bench.vcb", [&] { benchmark::DoNotOptimize(plainRead("bench.vcb")); });
 }
@@ -165,7 +145,7 @@ constexpr std::uintmax_t TEN_GIGABYTES = std::uintmax_t{10} << 30;
 // How long the program takes to give up on a 10 GB sparse file offered as a
 // list: it is refused from its size.
 void BM_RefuseHugeFile(benchmark::State& state) {
-  BenchDirectory directory;
+  const test_support::ScratchDirectory directory;
   std::FILE* file = std::fopen("huge.vcb", "wb");
   if (file == nullptr) std::abort();
   std::fclose(file);
@@ -182,7 +162,7 @@ void BM_RefuseHugeFile(benchmark::State& state) {
 // How long a file that was empty when it was opened, and then grows to 10 GB,
 // keeps the reader: until it passes the bound.
 void BM_GrowingFileRead(benchmark::State& state) {
-  BenchDirectory directory;
+  const test_support::ScratchDirectory directory;
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove("grow.vcb");
@@ -217,7 +197,7 @@ VocabList accentedListFor(int64_t kind) {
 
 // The export command: the list file read, turned into text, the text file written.
 void BM_ExportList(benchmark::State& state) {
-  BenchDirectory directory;
+  const test_support::ScratchDirectory directory;
   saveList("bench.vcb", accentedListFor(state.range(0)));
   std::ostringstream out, err;
   measure(state, "bench.vcb", [&] {
@@ -227,7 +207,7 @@ void BM_ExportList(benchmark::State& state) {
 
 // The import command: the text file read and turned into a list, which is saved.
 void BM_ImportList(benchmark::State& state) {
-  BenchDirectory directory;
+  const test_support::ScratchDirectory directory;
   saveList("bench.vcb", accentedListFor(state.range(0)));
   std::ostringstream out, err;
   if (exportList("bench", "bench.txt", out, err) != 0) std::abort();
@@ -239,7 +219,7 @@ void BM_ImportList(benchmark::State& state) {
 // One plain read of the exported text: the one reference of the import's
 // figures, so that they compare with each other.
 void BM_PlainReadText(benchmark::State& state) {
-  BenchDirectory directory;
+  const test_support::ScratchDirectory directory;
   saveList("bench.vcb", accentedListFor(state.range(0)));
   std::ostringstream out, err;
   if (exportList("bench", "bench.txt", out, err) != 0) std::abort();
@@ -248,7 +228,7 @@ void BM_PlainReadText(benchmark::State& state) {
 
 // The import's conversion alone, from text in memory to the pairs.
 void BM_ImportConversion(benchmark::State& state) {
-  BenchDirectory directory;
+  const test_support::ScratchDirectory directory;
   saveList("bench.vcb", accentedListFor(state.range(0)));
   std::ostringstream out, err;
   if (exportList("bench", "bench.txt", out, err) != 0) std::abort();
@@ -273,7 +253,7 @@ std::string repeated(std::string_view piece, std::size_t times) {
 // letter and 30 marks of two classes in turn (above, below), so that
 // normalising must reorder every run; 100 such characters to a definition.
 void BM_ImportMarksAtTheCap(benchmark::State& state) {
-  BenchDirectory directory;
+  const test_support::ScratchDirectory directory;
   // Built in two steps: GCC 12 at -O3 takes "a" + string for an overlapping copy.
   std::string character = "a";
   character += repeated("\xCC\x81\xCC\x96", 15);
@@ -291,7 +271,7 @@ void BM_ImportMarksAtTheCap(benchmark::State& state) {
 // One letter and 100,000 marks in a row, of two classes in turn: refused at
 // its 31st mark instead of being reordered whole.
 void BM_ImportLongMarkRun(benchmark::State& state) {
-  BenchDirectory directory;
+  const test_support::ScratchDirectory directory;
   const std::string text = "w\ta" + repeated("\xCC\x81\xCC\x96", 50'000) + "\n";
   std::ofstream("run.txt", std::ios::binary) << text;
   measure(state, "run.txt", [&] {

@@ -37,7 +37,8 @@ constexpr std::size_t TEXT_BYTES = 32767;
 
 // The export text of the maximal list, written once for every benchmark.
 const fs::path& maximalText() {
-  static const testing::ScratchDirectory directory(testing::ScratchDirectory::Entered::No);
+  static const test_support::ScratchDirectory directory(
+      test_support::ScratchDirectory::Entered::No);
   static const fs::path path = [] {
     const fs::path file = fs::path(directory.path()) / "maximal.txt";
     std::ofstream out(file, std::ios::binary);

@@ -72,7 +72,7 @@ double millisecondsBetween(SteadyClock::time_point from, SteadyClock::time_point
 }
 
 // A fresh directory under the system's temporary directory, removed at the end.
-class TempDirectory : public testing::ScratchDirectory {
+class TempDirectory : public test_support::ScratchDirectory {
  public:
   TempDirectory() : ScratchDirectory(Entered::No) {}
 };

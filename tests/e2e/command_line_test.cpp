@@ -68,7 +68,7 @@ class CommandLineTest : public ::testing::Test {
     return names;
   }
 
-  const testing::ScratchDirectory scratch_{testing::ScratchDirectory::Entered::No};
+  const test_support::ScratchDirectory scratch_{test_support::ScratchDirectory::Entered::No};
   const fs::path directory_ = scratch_.path();
 };
 
@@ -583,7 +583,7 @@ TEST_F(CommandLineTest, ExportFindsTheListAsOpenDoes) {
   };
   for (const ExportNameCase& c : cases) {
     write(c.onDisk, GLYPH_LIST);
-    const testing::ScopedLocaleEnvironment locale(c.locale);
+    const test_support::ScopedLocaleEnvironment locale(c.locale);
     const PlainRunResult result = lexibox({"export", c.named});
     EXPECT_EQ(result.exitCode(), 0) << c.what << ": " << result.standardError;
     EXPECT_EQ(result.standardOutput, GLYPH_TEXT) << c.what;
@@ -597,7 +597,7 @@ TEST_F(CommandLineTest, ImportedListIsExportedUnderTheSameNameInEveryLocale) {
   // Under C, names are spelled as the bytes the keys type; else in UTF-8.
   for (const auto& [localeName, fileName] : std::vector<std::pair<std::string, std::string>>{
            {"C", "\x82t\x82.vcb"}, {"C.UTF-8", name + ".vcb"}}) {
-    const testing::ScopedLocaleEnvironment locale(localeName);
+    const test_support::ScopedLocaleEnvironment locale(localeName);
     ASSERT_EQ(lexibox({"import", "in.txt", name}).exitCode(), 0) << localeName;
     EXPECT_TRUE(fs::exists(directory_ / fileName)) << localeName;
     const PlainRunResult exported = lexibox({"export", name});

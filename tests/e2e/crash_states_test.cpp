@@ -309,7 +309,7 @@ class CrashStateTest : public ::testing::Test {
     fs::create_directory(directory);
     for (const auto& [name, bytes] : files) writeBytes(directory / name, bytes);
     start = readDisk(directory);
-    EXPECT_TRUE(importIn(directory, testing::shellAssignments(testing::shimEnvironment(
+    EXPECT_TRUE(importIn(directory, test_support::shellAssignments(test_support::shimEnvironment(
                                         LEXIBOX_FS_SHIM, directory, root_ / "log", fail))));
     std::vector<Operation> operations = operationsOf(root_ / "log", directory, start);
     fs::remove_all(directory);
@@ -375,7 +375,7 @@ class CrashStateTest : public ::testing::Test {
     return text;
   }
 
-  const testing::ScratchDirectory scratch_{testing::ScratchDirectory::Entered::No};
+  const test_support::ScratchDirectory scratch_{test_support::ScratchDirectory::Entered::No};
   const fs::path root_;
 };
 

@@ -148,10 +148,10 @@ TEST(CreateTest, EmptyNameSavesNothing) {
 }
 
 // A directory that outlives one run of the program.
-class SharedDirectory : public testing::ScratchDirectory {
+class SharedDirectory : public test_support::ScratchDirectory {
  public:
   SharedDirectory() : ScratchDirectory(Entered::No) {}
-  std::filesystem::path path() const { return testing::ScratchDirectory::path(); }
+  std::filesystem::path path() const { return test_support::ScratchDirectory::path(); }
 };
 
 TEST(CreateTest, SavedListOpensInALaterRun) {

@@ -33,7 +33,7 @@ SessionOptions startedIn(const fs::path& directory, const std::vector<std::strin
 }
 
 TEST(DirectoryOptionTest, ListsAreListedOpenedAndSavedInTheDirectoryNamed) {
-  const testing::ScratchDirectory scratch;
+  const test_support::ScratchDirectory scratch;
   const fs::path lists = fs::path(scratch.path()) / "lists";
   fs::create_directory(lists);
   writeBytes(lists / "verbs.vcb", LIST_BYTES);
@@ -59,7 +59,7 @@ TEST(DirectoryOptionTest, ListsAreListedOpenedAndSavedInTheDirectoryNamed) {
 }
 
 TEST(DirectoryOptionTest, NameThatIsNoDirectoryIsAUsageError) {
-  const testing::ScratchDirectory scratch;
+  const test_support::ScratchDirectory scratch;
   writeBytes(fs::path(scratch.path()) / "notes.txt", "not a directory");
   for (const std::string named : {"notes.txt", "missing"}) {
     PtySession session(startedIn(scratch.path(), {"--directory", named}));

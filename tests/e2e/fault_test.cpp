@@ -28,8 +28,8 @@ namespace lexibox::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::fillUp;
-using testing::SmallFileSystem;
+using test_support::fillUp;
+using test_support::SmallFileSystem;
 
 constexpr std::string_view BLOCK = "\u2591";
 constexpr const char* OLD_LIST = "An older list\r\n\"chat\",\"cat\"\r\n\"chien\",\"dog\"\r\n";
@@ -43,10 +43,10 @@ std::set<std::string> entriesOf(const fs::path& directory) {
 }
 
 // A directory of the test's own, removed at the end.
-class ScratchDirectory : public testing::ScratchDirectory {
+class ScratchDirectory : public test_support::ScratchDirectory {
  public:
-  ScratchDirectory() : testing::ScratchDirectory(Entered::No) {}
-  std::filesystem::path path() const { return testing::ScratchDirectory::path(); }
+  ScratchDirectory() : test_support::ScratchDirectory(Entered::No) {}
+  std::filesystem::path path() const { return test_support::ScratchDirectory::path(); }
 };
 
 // The rows without the field editor's blinking block, which stands in its

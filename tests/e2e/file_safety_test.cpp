@@ -30,8 +30,8 @@ namespace lexibox::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::fillUp;
-using testing::SmallFileSystem;
+using test_support::fillUp;
+using test_support::SmallFileSystem;
 
 // Generous: a run is killed only if it hangs; no test waits this long.
 constexpr std::chrono::seconds RUN_LIMIT{60};
@@ -63,7 +63,7 @@ class FileSafetyTest : public ::testing::Test {
     return names;
   }
 
-  const testing::ScratchDirectory scratch_{testing::ScratchDirectory::Entered::No};
+  const test_support::ScratchDirectory scratch_{test_support::ScratchDirectory::Entered::No};
   const fs::path directory_ = scratch_.path();
 };
 

@@ -22,6 +22,7 @@
 
 #include "support/menu_layout.h"
 #include "support/pty/pty_session.h"
+#include "support/scratch_directory.h"
 
 namespace lexibox::e2e {
 namespace {
@@ -256,25 +257,17 @@ testing::AssertionResult staysOnScreen(const PtySession& session, bool frameComp
 class StormTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "lexibox-storm-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
     start();
     for (const PlantedList& list : PLANTED) {
       session_->writeFile(std::string(list.name) + ".vcb", std::string(list.bytes));
     }
   }
 
-  void TearDown() override {
-    session_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
+  void TearDown() override { session_.reset(); }
 
   void start() {
     SessionOptions options;
-    options.directory = directory_;
+    options.directory = directory_.path();
     options.rows = TERMINAL_ROWS;
     options.columns = TERMINAL_COLUMNS;
     session_ = std::make_unique<PtySession>(options);
@@ -468,7 +461,7 @@ class StormTest : public testing::Test {
     });
   }
 
-  std::filesystem::path directory_;
+  test_support::ScratchDirectory directory_{test_support::ScratchDirectory::Entered::No};
   std::unique_ptr<PtySession> session_;
   KeyStorm storm_{SEED};
   StormRecord record_;

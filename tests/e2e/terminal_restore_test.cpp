@@ -25,10 +25,10 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
 // A directory of the test's own, removed at the end.
-class TestDirectory : public testing::ScratchDirectory {
+class TestDirectory : public test_support::ScratchDirectory {
  public:
   TestDirectory() : ScratchDirectory(Entered::No) {}
-  std::filesystem::path path() const { return testing::ScratchDirectory::path(); }
+  std::filesystem::path path() const { return test_support::ScratchDirectory::path(); }
 };
 
 // The terminal as the program found it: modes (what `stty -g` prints: the

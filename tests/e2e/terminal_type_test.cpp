@@ -13,6 +13,7 @@
 
 #include "support/menu_layout.h"
 #include "support/pty/pty_session.h"
+#include "support/scratch_directory.h"
 
 namespace lexibox::e2e {
 namespace {
@@ -50,9 +51,8 @@ TEST_P(TerminalTypeTest, IsRefusedInOneLineBeforeAnythingIsDrawn) {
   // Standard error goes to a file, so that the terminal shows only what the
   // program drew on standard output.
   options.command = {"/bin/sh", "-c", "exec \"$0\" 2>stderr.txt", programUnderTest()};
-  const std::filesystem::path scratch =
-      std::filesystem::temp_directory_path() / ("lexibox-type-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(scratch);
+  const test_support::ScratchDirectory directory(test_support::ScratchDirectory::Entered::No);
+  const std::filesystem::path scratch = directory.path();
   if (!c.description.empty()) {
     ASSERT_TRUE(compileDescription(scratch, c.description)) << "tic failed";
     options.environment = {{"TERMINFO", (scratch / "terminfo").string()}};
@@ -65,7 +65,6 @@ TEST_P(TerminalTypeTest, IsRefusedInOneLineBeforeAnythingIsDrawn) {
                 "' cannot position the cursor; try TERM=xterm-256color\n");
   EXPECT_EQ(session.bytesReceived(), 0u) << session.describe();
   EXPECT_TRUE(sameModes(session.modesAtStart(), session.currentModes()));
-  std::filesystem::remove_all(scratch);
 }
 
 INSTANTIATE_TEST_SUITE_P(

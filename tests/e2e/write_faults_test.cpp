@@ -100,8 +100,8 @@ class WriteFaultTest : public ::testing::TestWithParam<FaultCase> {
     writeBytes(directory_ / "out.txt", OLD_OUTPUT);
   }
 
-  testing::Environment shim(const std::string& fail) const {
-    return testing::shimEnvironment(LEXIBOX_FS_SHIM, directory_, root_ / "log", fail);
+  test_support::Environment shim(const std::string& fail) const {
+    return test_support::shimEnvironment(LEXIBOX_FS_SHIM, directory_, root_ / "log", fail);
   }
 
   Outcome run(const std::string& fail) {
@@ -111,7 +111,7 @@ class WriteFaultTest : public ::testing::TestWithParam<FaultCase> {
   }
 
   Outcome runCommand(const std::string& fail) {
-    std::string line = testing::shellAssignments(shim(fail));
+    std::string line = test_support::shellAssignments(shim(fail));
     line += GetParam().path == Path::IMPORT ? "exec \"$0\" import in.txt a"
                                             : "exec \"$0\" export a out.txt";
     const PlainRunResult result = runWithoutTerminal({"/bin/sh", "-c", line, programUnderTest()},
@@ -181,7 +181,7 @@ class WriteFaultTest : public ::testing::TestWithParam<FaultCase> {
     EXPECT_EQ(std::count(outcome.report.begin(), outcome.report.end(), '\n'), 1) << outcome.report;
   }
 
-  const testing::ScratchDirectory scratch_{testing::ScratchDirectory::Entered::No};
+  const test_support::ScratchDirectory scratch_{test_support::ScratchDirectory::Entered::No};
   const fs::path root_ = scratch_.path();
   fs::path directory_;
   std::string exported_;  // what a clean export writes
@@ -229,13 +229,12 @@ TEST_P(WriteFaultTest, EveryCallFailingLosesNothingAndSaysWhy) {
 // wrappers is there for nothing.
 TEST(WriteFaultShimTest, EveryWrapperSeesACall) {
   std::set<std::string> seen;
-  std::string pattern = (fs::temp_directory_path() / "lexibox-shim-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path directory = pattern;
+  const test_support::ScratchDirectory scratch(test_support::ScratchDirectory::Entered::No);
+  const fs::path directory = scratch.path();
   writeBytes(directory / "a.vcb", OLD);
   writeBytes(directory / "in.txt", IMPORTED_TEXT);
-  const std::string environment = testing::shellAssignments(
-      testing::shimEnvironment(LEXIBOX_FS_SHIM, directory, directory / "log", ""));
+  const std::string environment = test_support::shellAssignments(
+      test_support::shimEnvironment(LEXIBOX_FS_SHIM, directory, directory / "log", ""));
   for (const char* command : {"\"$0\" import in.txt a", "\"$0\" export a out.txt"}) {
     const PlainRunResult result =
         runWithoutTerminal({"/bin/sh", "-c", environment + command, programUnderTest()}, directory,

@@ -9,7 +9,7 @@
 #include "console/console.h"
 #include "support/scripted_platform.h"
 
-namespace lexibox::testing {
+namespace lexibox::test_support {
 
 // A console over the scripted platform: type keys, run the code, then look at
 // the rows, the cursor and the sounds.
@@ -32,4 +32,4 @@ class ConsoleFixture : public ::testing::Test {
   Console console;
 };
 
-}  // namespace lexibox::testing
+}  // namespace lexibox::test_support

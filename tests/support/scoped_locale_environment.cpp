@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-namespace lexibox::testing {
+namespace lexibox::test_support {
 
 ScopedLocaleEnvironment::ScopedLocaleEnvironment(const std::string& locale) {
   if (const char* value = std::getenv("LC_ALL")) previous_ = value;
@@ -18,4 +18,4 @@ ScopedLocaleEnvironment::~ScopedLocaleEnvironment() {
   }
 }
 
-}  // namespace lexibox::testing
+}  // namespace lexibox::test_support

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace lexibox::testing {
+namespace lexibox::test_support {
 
 // Sets LC_ALL to `locale` while the object lives, as a user's environment
 // would, so that what the program reads from the user's locale is the test's
@@ -20,4 +20,4 @@ class ScopedLocaleEnvironment {
   std::optional<std::string> previous_;  // LC_ALL before, if it was set
 };
 
-}  // namespace lexibox::testing
+}  // namespace lexibox::test_support

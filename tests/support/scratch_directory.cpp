@@ -9,7 +9,7 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace lexibox::testing {
+namespace lexibox::test_support {
 
 namespace fs = std::filesystem;
 
@@ -57,4 +57,4 @@ std::vector<std::string> ScratchDirectory::entries() {
   return names;
 }
 
-}  // namespace lexibox::testing
+}  // namespace lexibox::test_support

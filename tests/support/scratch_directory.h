@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lexibox::testing {
+namespace lexibox::test_support {
 
 // A fresh empty directory under the system's temporary directory, removed
 // with all it holds (read-only subdirectories too) when the object goes.
@@ -35,4 +35,4 @@ class ScratchDirectory {
   std::string previous_;  // empty when not entered
 };
 
-}  // namespace lexibox::testing
+}  // namespace lexibox::test_support

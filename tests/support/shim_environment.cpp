@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-namespace lexibox::testing {
+namespace lexibox::test_support {
 
 Environment shimEnvironment(const std::string& shim, const std::filesystem::path& directory,
                             const std::filesystem::path& log, const std::string& fail) {
@@ -24,4 +24,4 @@ std::string shellAssignments(const Environment& environment) {
   return line;
 }
 
-}  // namespace lexibox::testing
+}  // namespace lexibox::test_support

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace lexibox::testing {
+namespace lexibox::test_support {
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
@@ -20,4 +20,4 @@ Environment shimEnvironment(const std::string& shim, const std::filesystem::path
 // The same variables as assignments to put before a shell command.
 std::string shellAssignments(const Environment& environment);
 
-}  // namespace lexibox::testing
+}  // namespace lexibox::test_support

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 
-namespace lexibox::testing {
+namespace lexibox::test_support {
 
 SmallFileSystem::SmallFileSystem(const std::filesystem::path& where, std::size_t kilobytes)
     : where_(where), size_("size=" + std::to_string(kilobytes) + "k") {
@@ -33,4 +33,4 @@ void fillUp(const std::filesystem::path& path) {
   }
 }
 
-}  // namespace lexibox::testing
+}  // namespace lexibox::test_support

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace lexibox::testing {
+namespace lexibox::test_support {
 
 // A small tmpfs of the test's own mounted on `where` while the object lives;
 // only root may mount one, so a test checks mounted() and skips with
@@ -33,4 +33,4 @@ class SmallFileSystem {
 // byte fits.
 void fillUp(const std::filesystem::path& path);
 
-}  // namespace lexibox::testing
+}  // namespace lexibox::test_support

@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace lexibox::testing {
+namespace lexibox::test_support {
 namespace {
 
 // Runs `argv` from the root directory and gives its status and standard output.
@@ -68,4 +68,4 @@ bool rerunWithoutRoot() {
   return true;
 }
 
-}  // namespace lexibox::testing
+}  // namespace lexibox::test_support

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-namespace lexibox::testing {
+namespace lexibox::test_support {
 
 // Root may write where no one else may, so a test of a refused write must not
 // run as root. Under root this runs the current test again in a child process
@@ -11,4 +11,4 @@ namespace lexibox::testing {
 // nothing and returns false.
 bool rerunWithoutRoot();
 
-}  // namespace lexibox::testing
+}  // namespace lexibox::test_support

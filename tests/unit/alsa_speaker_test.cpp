@@ -77,7 +77,7 @@ class AlsaSpeakerTest : public ::testing::Test {
     return changes;
   }
 
-  const testing::ScratchDirectory scratch_{testing::ScratchDirectory::Entered::No};
+  const test_support::ScratchDirectory scratch_{test_support::ScratchDirectory::Entered::No};
   const fs::path directory_ = scratch_.path();
   const fs::path capture_ = directory_ / "played.raw";
   ScriptedPlatform scripted_;

@@ -24,14 +24,14 @@ nanoseconds ticks(double count) {
   return nanoseconds(static_cast<long long>(count * TICK_NS));
 }
 
-class ConsoleTest : public testing::ConsoleFixture {};
+class ConsoleTest : public test_support::ConsoleFixture {};
 
 struct NumberCase {
   long value;
   const char* shown;
 };
 
-class WriteNumberTest : public testing::ConsoleFixture,
+class WriteNumberTest : public test_support::ConsoleFixture,
                         public ::testing::WithParamInterface<NumberCase> {};
 
 TEST_P(WriteNumberTest, WritesASignPositionTheDigitsAndOneBlank) {
@@ -71,7 +71,7 @@ struct FitCase {
   bool wraps;          // the text starts on the next row
 };
 
-class FitRuleTest : public testing::ConsoleFixture,
+class FitRuleTest : public test_support::ConsoleFixture,
                     public ::testing::WithParamInterface<FitCase> {};
 
 TEST_P(FitRuleTest, TextLongerThanTheRoomStartsANewRow) {
@@ -324,7 +324,7 @@ struct DurationCase {
   int steps;  // 1/22 tick steps after rounding
 };
 
-class ToneDurationTest : public testing::ConsoleFixture,
+class ToneDurationTest : public test_support::ConsoleFixture,
                          public ::testing::WithParamInterface<DurationCase> {};
 
 TEST_P(ToneDurationTest, RoundsToTheNearest22ndOfATick) {

@@ -19,13 +19,13 @@
 namespace lexibox {
 namespace {
 
-using testing::ScratchDirectory;
+using test_support::ScratchDirectory;
 
 const std::string HEADING = " --Press Return on a blank line to stop.";
 const std::string NAME_PROMPT = "Filename to save under (8 characters max.): ";
 const std::string COMMENT_PROMPT = "Type in a comment to attach: ";
 
-class CreateQuizTest : public testing::ConsoleFixture {
+class CreateQuizTest : public test_support::ConsoleFixture {
  protected:
   void entry(std::string_view word, std::string_view definition) {
     answer(word);
@@ -321,7 +321,7 @@ TEST_F(CreateQuizTest, EmptyNameAfterAFailedSaveGivesUpAndKeepsTheList) {
 }
 
 TEST_F(CreateQuizTest, SaveIntoAReadOnlyDirectoryThenASecondNameThatWorks) {
-  if (testing::rerunWithoutRoot()) return;
+  if (test_support::rerunWithoutRoot()) return;
   // "locked" leads into a directory where no file may be created.
   std::filesystem::create_directory("readonly");
   ScratchDirectory::writeFile("readonly/locked.vcb", "old\r\n\"x\",\"y\"\r\n");

@@ -11,7 +11,7 @@
 namespace lexibox {
 namespace {
 
-class FieldEditingTest : public testing::ConsoleFixture,
+class FieldEditingTest : public test_support::ConsoleFixture,
                          public ::testing::WithParamInterface<FieldEditingCase> {};
 
 TEST_P(FieldEditingTest, LeavesTheTextTheRowAndTheSounds) {

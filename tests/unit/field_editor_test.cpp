@@ -35,7 +35,7 @@ int differentCells(const Screen& a, const Screen& b) {
   return count;
 }
 
-class FieldEditorTest : public testing::ConsoleFixture {
+class FieldEditorTest : public test_support::ConsoleFixture {
  protected:
   // Writes `prompt` from column 1 of `promptRow` and edits the field after it.
   std::string edit(std::string_view prompt = "Word: ", int promptRow = 5) {

@@ -13,7 +13,7 @@ namespace {
 
 const std::string PROMPT = "P> ";
 
-class LineEditingTest : public testing::ConsoleFixture,
+class LineEditingTest : public test_support::ConsoleFixture,
                         public ::testing::WithParamInterface<LineEditingCase> {};
 
 TEST_P(LineEditingTest, LeavesTheLineCursorModeAndBeeps) {

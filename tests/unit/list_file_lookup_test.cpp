@@ -11,7 +11,7 @@
 namespace lexibox {
 namespace {
 
-using testing::ScratchDirectory;
+using test_support::ScratchDirectory;
 
 // The files in the directory, the name typed and the file it opens.
 struct LookupCase {

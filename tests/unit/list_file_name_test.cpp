@@ -11,7 +11,7 @@
 namespace lexibox {
 namespace {
 
-using testing::ScopedLocaleEnvironment;
+using test_support::ScopedLocaleEnvironment;
 
 // A typed name (code page 437) and how a UTF-8 file system spells it.
 struct NameCase {

@@ -35,7 +35,7 @@ namespace lexibox {
 namespace {
 
 using namespace std::string_literals;
-using testing::ScratchDirectory;
+using test_support::ScratchDirectory;
 
 const std::string EXAMPLE_BYTES = "x\r\n\"a\",\"b\"\r\n";
 
@@ -580,7 +580,7 @@ TEST_F(ListFileTest, SaveOverADirectoryFailsAndLeavesNothingBehind) {
 }
 
 TEST_F(ListFileTest, SaveIntoAReadOnlyDirectoryKeepsTheOldFile) {
-  if (testing::rerunWithoutRoot()) return;
+  if (test_support::rerunWithoutRoot()) return;
   std::filesystem::create_directory("locked");
   ScratchDirectory::writeFile("locked/verbs.vcb", EXAMPLE_BYTES);
   ASSERT_EQ(::chmod("locked", 0555), 0);
@@ -593,7 +593,7 @@ TEST_F(ListFileTest, SaveIntoAReadOnlyDirectoryKeepsTheOldFile) {
 }
 
 TEST_F(ListFileTest, ReadOnlyFileIsNotReplaced) {
-  if (testing::rerunWithoutRoot()) return;
+  if (test_support::rerunWithoutRoot()) return;
   ScratchDirectory::writeFile("verbs.vcb", EXAMPLE_BYTES);
   ASSERT_EQ(::chmod("verbs.vcb", 0444), 0);
   EXPECT_THROW(saveList("verbs.vcb", bigList(2, 10)), FileError);

@@ -195,7 +195,7 @@ std::string describe(const TypedList& typed) {
 }
 
 TEST(ListRoundTrip, EveryTypedListReadsBackByteForByte) {
-  testing::ScratchDirectory scratch;
+  test_support::ScratchDirectory scratch;
   std::mt19937 random(SEED);
   for (int number = 1; number <= CASES; ++number) {
     const TypedList typed = randomList(random);

@@ -31,7 +31,7 @@ std::vector<std::string> menuRows() {
 const std::vector<std::string> MENU_ROWS = menuRows();
 const int LAST_MENU_ROW = test_menu::PROMPT_ROW;
 
-class MainMenuTest : public testing::ConsoleFixture {
+class MainMenuTest : public test_support::ConsoleFixture {
  protected:
   MainMenuTest() { platform.recordFrames(true); }
 
@@ -66,7 +66,7 @@ class MainMenuTest : public testing::ConsoleFixture {
     platform.type("\r\r\rmissing\r");
   }
 
-  testing::ScratchDirectory directory;
+  test_support::ScratchDirectory directory;
 };
 
 TEST(MenuChoicesTest, EachChoiceIsOneRowInItsPlace) {

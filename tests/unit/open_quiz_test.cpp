@@ -19,8 +19,8 @@
 namespace lexibox {
 namespace {
 
-using testing::ScopedLocaleEnvironment;
-using testing::ScratchDirectory;
+using test_support::ScopedLocaleEnvironment;
+using test_support::ScratchDirectory;
 
 const std::string RETURN_PROMPT = "Press Return to see a directory of quizzes:";
 const std::string AGAIN_PROMPT = "Type C to see the list again, or anything else to proceed: ";
@@ -35,7 +35,7 @@ std::string trimmed(const std::string& prompt) {
 
 const std::string VERBS_BYTES = "Some verbs\r\n\"aller\",\"to go\"\r\n\"venir\",\"to come\"\r\n";
 
-class OpenQuizTest : public testing::ConsoleFixture {
+class OpenQuizTest : public test_support::ConsoleFixture {
  protected:
   OpenQuizTest() { platform.recordFrames(true); }
 
@@ -209,7 +209,7 @@ TEST_F(OpenQuizTest, DamagedPairsFailAtTheLoadAndLeaveTheListWhole) {
   expectEarlierPairs();
 }
 
-class ListingTest : public testing::ConsoleFixture {
+class ListingTest : public test_support::ConsoleFixture {
  protected:
   ScratchDirectory scratch;
 };

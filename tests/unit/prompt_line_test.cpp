@@ -21,7 +21,7 @@ using std::chrono::milliseconds;
 constexpr char ENTER[] = "\r";
 const std::string PROMPT = "P> ";
 
-class PromptLineTest : public testing::ConsoleFixture {
+class PromptLineTest : public test_support::ConsoleFixture {
  protected:
   void scan(std::uint8_t code) { platform.typeScan(code); }
   void typeCtrl(char letter) { platform.type(ctrl(letter)); }

@@ -30,7 +30,7 @@ struct Answered {
   std::string prompt;      // row 9
 };
 
-class RunQuizTest : public testing::ConsoleFixture {
+class RunQuizTest : public test_support::ConsoleFixture {
  protected:
   RunQuizTest() { platform.recordFrames(true); }
 
