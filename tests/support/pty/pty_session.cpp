@@ -62,12 +62,6 @@ std::vector<std::string> childEnvironment(const SessionOptions& options) {
   return entries;
 }
 
-std::filesystem::path makeTemporaryDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "lexibox-e2e-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return pattern;
-}
-
 void setCloseOnExec(int fd) {
   fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
 }
@@ -115,8 +109,8 @@ PtySession::PtySession(const SessionOptions& options) {
 void PtySession::start(const SessionOptions& options) {
   directory_ = options.directory;
   if (directory_.empty()) {
-    directory_ = makeTemporaryDirectory();
-    ownsDirectory_ = true;
+    ownDirectory_.emplace(test_support::ScratchDirectory::Entered::No);
+    directory_ = ownDirectory_->path();
   }
   winsize size{static_cast<unsigned short>(options.rows),
                static_cast<unsigned short>(options.columns), 0, 0};
@@ -149,10 +143,6 @@ PtySession::~PtySession() {
   }
   if (master_ >= 0) close(master_);
   if (slave_ >= 0) close(slave_);
-  if (ownsDirectory_) {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
 }
 
 void PtySession::type(std::string_view bytes) {

@@ -21,6 +21,7 @@
 #include "support/pty/screen_snapshot.h"
 #include "support/pty/terminal_modes.h"
 #include "support/pty/virtual_terminal.h"
+#include "support/scratch_directory.h"
 
 namespace lexibox::e2e {
 
@@ -154,7 +155,9 @@ class PtySession {
   void writeToTerminal(std::string_view bytes);
 
   std::filesystem::path directory_;
-  bool ownsDirectory_ = false;
+  // The directory made for the session when none was given; it goes, with
+  // all it holds, after the child has been ended.
+  std::optional<test_support::ScratchDirectory> ownDirectory_;
   int master_ = -1;
   int slave_ = -1;  // kept open so that the modes can be read after the child is gone
   pid_t pid_ = -1;
