@@ -143,8 +143,11 @@ void installHandlers() {
   }
 }
 
+// The stack is left uninitialised: zeroing it would make all its pages
+// resident at every start, for a handler that most runs never enter; the
+// kernel hands each page over when a handler first reaches it.
 void installHandlerStack() {
-  prepared.handlerStack = std::make_unique<char[]>(HANDLER_STACK_BYTES);
+  prepared.handlerStack = std::make_unique_for_overwrite<char[]>(HANDLER_STACK_BYTES);
   stack_t stack{};
   stack.ss_sp = prepared.handlerStack.get();
   stack.ss_size = HANDLER_STACK_BYTES;
