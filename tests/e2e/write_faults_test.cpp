@@ -242,7 +242,6 @@ TEST(WriteFaultShimTest, EveryWrapperSeesACall) {
     EXPECT_EQ(result.exitCode(), 0) << command << ": " << result.standardError;
   }
   for (const auto& [name, count] : callsIn(directory / "log")) seen.insert(name);
-  fs::remove_all(directory);
   EXPECT_EQ(seen, WRAPPED);
 }
 
