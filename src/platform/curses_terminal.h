@@ -51,6 +51,7 @@ class CursesTerminal : public Terminal {
 
  private:
   void setUpCurses();
+  void leaveCursesModeOnce();
   void loadTerminalKeys();
   void prepareUndoBytes();
   // Plans the latest screen against what the terminal shows and applies it.

@@ -66,6 +66,31 @@ TEST_F(MenuTest, ALineWithACommaIsRejectedBelowWithoutRedrawingTheMenu) {
   EXPECT_TRUE(session().terminal().cursorVisible());
 }
 
+// A screen that reaches the terminal in pieces can be seen half drawn, and
+// each piece is a system call of its own.
+TEST_F(MenuTest, EachScreenReachesTheTerminalInOneWrite) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  session().type("q\r");
+  ASSERT_TRUE(session().waitForRow(1, QUIZ_REFUSAL));
+  session().settle();
+  std::size_t before = session().writeCalls();
+  ASSERT_TRUE(waitForMenu(session(), NO_QUIZ, seconds{15}));
+  session().settle();
+  // The cursor, hidden on the refusal, is shown again by bytes of the
+  // program's own, which go out apart from ncurses' frame.
+  EXPECT_LE(session().writeCalls() - before, 2U) << "every row of the menu, drawn again";
+
+  session().type("o");
+  ASSERT_TRUE(session().waitForRowContaining(test_menu::PROMPT_ROW, "o"));
+  session().settle();
+  before = session().writeCalls();
+  session().type("\r");
+  ASSERT_TRUE(session().waitForRow(1, "Press Return to see a directory of quizzes:"));
+  session().settle();
+  EXPECT_EQ(session().writeCalls() - before, 1U)
+      << "the menu cleared, the open dialogue's first row";
+}
+
 TEST_F(MenuTest, QuizChoiceIgnoresBlanksAndQuotesAndRefusesWithoutAList) {
   for (const char* answer : {"q", "Q", "\"q\"", "  q  ", " \"Q\"  "}) {
     SCOPED_TRACE(answer);

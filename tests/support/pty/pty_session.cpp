@@ -329,14 +329,23 @@ testing::AssertionResult PtySession::waitForExitUnread(milliseconds timeout) {
   return testing::AssertionSuccess();
 }
 
-std::size_t PtySession::bytesWritten() const {
+// One of the child's input and output counters that the kernel keeps.
+std::size_t PtySession::ioCounter(std::string_view name) const {
   std::ifstream file("/proc/" + std::to_string(pid_) + "/io");
   std::string field;
   std::size_t value = 0;
   while (file >> field >> value) {
-    if (field == "wchar:") return value;
+    if (field == name) return value;
   }
   return 0;
+}
+
+std::size_t PtySession::bytesWritten() const {
+  return ioCounter("wchar:");
+}
+
+std::size_t PtySession::writeCalls() const {
+  return ioCounter("syscw:");
 }
 
 bool PtySession::blockedWritingOutput() const {

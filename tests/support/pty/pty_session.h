@@ -95,6 +95,8 @@ class PtySession {
   std::size_t unreadOutput() const;
   // Bytes the child has handed to write() so far, to its terminal or elsewhere.
   std::size_t bytesWritten() const;
+  // The calls of write() the child has made so far, to its terminal or elsewhere.
+  std::size_t writeCalls() const;
   // True while the child is blocked writing to its standard output, as when
   // its terminal takes no more.
   bool blockedWritingOutput() const;
@@ -149,6 +151,7 @@ class PtySession {
 
  private:
   void start(const SessionOptions& options);
+  std::size_t ioCounter(std::string_view name) const;
   // Reads what is available, waiting at most `timeout` for the first byte.
   bool pump(std::chrono::milliseconds timeout);
   void reap(int flags);
