@@ -65,30 +65,31 @@ std::optional<std::string_view> screenEffect(std::uint8_t byte) {
   }
 }
 
-// Why a character that stands for `byte` (nothing: no byte at all) cannot be
-// stored in a text of `role`; nothing when it can. Own text takes every
-// glyph and control code back to its byte; foreign text takes no control
-// code but a line break in a definition, and no glyph of a byte the screen
-// would carry out.
-std::optional<Refusal> refusal(char32_t codePoint, std::optional<std::uint8_t> byte, TextRole role,
-                               TextOrigin origin) {
-  if (!byte) {
-    if (codePoint == 0) {
-      return Refusal{"cannot be stored: a list file drops its bytes 0",
-                     "if the file is UTF-16, add --encoding UTF-16LE"};
-    }
-    return Refusal{"has no code page 437 form", "add --substitute to store the nearest it has"};
+// Why a character that stands for no byte at all cannot be stored.
+Refusal refusalWithoutByte(char32_t codePoint) {
+  if (codePoint == 0) {
+    return Refusal{"cannot be stored: a list file drops its bytes 0",
+                   "if the file is UTF-16, add --encoding UTF-16LE"};
   }
-  if (*byte == END_OF_DATA)
+  return Refusal{"has no code page 437 form", "add --substitute to store the nearest it has"};
+}
+
+// Why a character that stands for `byte` cannot be stored in a text of
+// `role`; nothing when it can. Own text takes every glyph and control code
+// back to its byte; foreign text takes no control code but a line break in a
+// definition, and no glyph of a byte the screen would carry out.
+std::optional<Refusal> refusal(char32_t codePoint, std::uint8_t byte, TextRole role,
+                               TextOrigin origin) {
+  if (byte == END_OF_DATA)
     return Refusal{"cannot be stored: its byte 26 ends a list file's data", {}};
-  if (isField(role) && *byte == DOUBLE_QUOTE) {
+  if (isField(role) && byte == DOUBLE_QUOTE) {
     return Refusal{"cannot be stored: a double quote ends a word or definition in a list file",
                    "add --substitute to store it as '"};
   }
   // A comment is one line, as the dialogues type it (see the manual's NOTES):
   // read back, a CR would end it early, and an LF at its end would take the
   // writer's CR into the line.
-  if (role == TextRole::Comment && (*byte == LINE_FEED || *byte == CARRIAGE_RETURN)) {
+  if (role == TextRole::Comment && (byte == LINE_FEED || byte == CARRIAGE_RETURN)) {
     return Refusal{"cannot be stored in the comment, which is one line", {}};
   }
   if (origin == TextOrigin::Own) return std::nullopt;
@@ -101,8 +102,8 @@ std::optional<Refusal> refusal(char32_t codePoint, std::optional<std::uint8_t> b
     return Refusal{"is a control character, which text from other programs does not hold",
                    "if this file came from lexibox export, add --glyphs"};
   }
-  if (const auto effect = screenEffect(*byte)) {
-    return Refusal{"cannot be stored: its byte " + std::to_string(*byte) + " " +
+  if (const auto effect = screenEffect(byte)) {
+    return Refusal{"cannot be stored: its byte " + std::to_string(byte) + " " +
                        std::string(*effect) + " when the quiz shows it",
                    "if this file came from lexibox export, add --glyphs"};
   }
@@ -147,6 +148,15 @@ std::uint8_t plainLatinByte(std::string_view text, std::size_t at, std::size_t e
   if ((next & 0xC0u) != 0x80u) return 0;
   if (at + 2 < end && static_cast<unsigned char>(text[at + 2]) >= FIRST_MARK_LEAD) return 0;
   return bytes[(lead & 0x1Fu) << 6 | (next & 0x3Fu)];
+}
+
+// The character at `offset` of text that its caller has checked to be
+// well-formed UTF-8. Should a byte there be none all the same, it stands for
+// U+FFFD, which code page 437 lacks, so that it is refused in its place
+// rather than read as a character it is not.
+DecodedCharacter characterAt(std::string_view text, std::size_t offset) {
+  constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
+  return decodeUtf8(text, offset).value_or(DecodedCharacter{REPLACEMENT_CHARACTER, 1});
 }
 
 // A blank other than the plain one, or a character that does not show.
@@ -217,11 +227,11 @@ void CharacterConverter::append(std::string& out, const SplitField& field, std::
       i = run + 2;
       continue;
     }
-    DecodedCharacter character = *decodeUtf8(text, run);
+    DecodedCharacter character = characterAt(text, run);
     // An accent after a plain letter belongs to that letter.
     if (run > i && isNonStarter(character.codePoint)) {
       --run;
-      character = *decodeUtf8(text, run);
+      character = characterAt(text, run);
     }
     out.append(text.substr(i, run - i));
     if (!withinBound(character.codePoint, run)) {
@@ -233,10 +243,10 @@ void CharacterConverter::append(std::string& out, const SplitField& field, std::
     std::size_t kept = next;
     // Below the lead byte of U+0300 no character is a combining mark.
     while (next < end && static_cast<unsigned char>(text[next]) >= FIRST_MARK_LEAD) {
-      const auto mark = decodeUtf8(text, next);
-      if (!isNonStarter(mark->codePoint)) break;
-      if (withinBound(mark->codePoint, next)) kept = next + mark->length;
-      next += mark->length;
+      const DecodedCharacter mark = characterAt(text, next);
+      if (!isNonStarter(mark.codePoint)) break;
+      if (withinBound(mark.codePoint, next)) kept = next + mark.length;
+      next += mark.length;
     }
     const bool alone = kept == run + character.length;
     if (alone && isPlainLatinLetter(character.codePoint)) {
@@ -254,7 +264,7 @@ void CharacterConverter::append(std::string& out, const SplitField& field, std::
       // (the Angstrom sign is Å, the ohm sign Ω).
       const std::string composed = toNfc(text.substr(run, kept - run));
       for (std::size_t c = 0; c < composed.size();) {
-        const DecodedCharacter part = *decodeUtf8(composed, c);
+        const DecodedCharacter part = characterAt(composed, c);
         appendCharacter(out, part.codePoint, field, run, source, role);
         c += part.length;
       }
@@ -266,19 +276,32 @@ void CharacterConverter::append(std::string& out, const SplitField& field, std::
 void CharacterConverter::appendCharacter(std::string& out, char32_t codePoint,
                                          const SplitField& field, std::size_t offset,
                                          std::string_view source, TextRole role) {
-  const std::optional<std::uint8_t> byte = byteFor(codePoint, origin_);
-  const auto why = refusal(codePoint, byte, role, origin_);
-  if (!why && !(origin_ == TextOrigin::Foreign && isBlankOrInvisible(codePoint))) {
-    out += static_cast<char>(*byte);
+  const auto place = [&] {
+    const LineColumn where = field.placeOf(offset);
+    return TextPlace{source, where.line, where.column};
+  };
+  if (origin_ == TextOrigin::Foreign && isBlankOrInvisible(codePoint) &&
+      takeBlankOrInvisible(out, codePoint, place())) {
     return;
   }
-  const LineColumn where = field.placeOf(offset);
-  const TextPlace place{source, where.line, where.column};
-  if (origin_ == TextOrigin::Foreign && takeBlankOrInvisible(out, codePoint, place)) return;
-  if (substitute_ && substitute(out, codePoint, byte.has_value(), place, role)) return;
-  std::string message = describeCharacter(codePoint) + " " + why->why;
-  if (!why->hint.empty() && !(substitute_ && why->hint.starts_with("add --substitute"))) {
-    message += "; " + why->hint;
+  const std::optional<std::uint8_t> byte = byteFor(codePoint, origin_);
+  if (!byte) {
+    refuse(out, codePoint, refusalWithoutByte(codePoint), false, place(), role);
+    return;
+  }
+  if (const std::optional<Refusal> why = refusal(codePoint, *byte, role, origin_)) {
+    refuse(out, codePoint, *why, true, place(), role);
+    return;
+  }
+  out += static_cast<char>(*byte);
+}
+
+void CharacterConverter::refuse(std::string& out, char32_t codePoint, const Refusal& why,
+                                bool hasByte, const TextPlace& place, TextRole role) {
+  if (substitute_ && substitute(out, codePoint, hasByte, place, role)) return;
+  std::string message = describeCharacter(codePoint) + " " + why.why;
+  if (!why.hint.empty() && !(substitute_ && why.hint.starts_with("add --substitute"))) {
+    message += "; " + why.hint;
   }
   diagnostics_.error(place, message);
 }

@@ -52,6 +52,10 @@ class CharacterConverter {
   void appendCharacter(std::string& out, char32_t codePoint, const SplitField& field,
                        std::size_t offset, std::string_view source, TextRole role);
   bool takeBlankOrInvisible(std::string& out, char32_t codePoint, const TextPlace& place);
+  // Stores the substitute of a character that cannot be stored as it is, or
+  // reports `why` it cannot; `hasByte`: code page 437 has it.
+  void refuse(std::string& out, char32_t codePoint, const Refusal& why, bool hasByte,
+              const TextPlace& place, TextRole role);
   bool substitute(std::string& out, char32_t codePoint, bool hasByte, const TextPlace& place,
                   TextRole role);
   void note(const TextPlace& place, const std::string& what);

@@ -90,6 +90,7 @@ std::optional<std::string> utf8AsCp437(std::string_view text) {
   std::string bytes;
   for (std::size_t i = 0; i < normalised.size();) {
     const auto character = decodeUtf8(normalised, i);
+    if (!character) return std::nullopt;
     const auto byte = glyphToCp437(character->codePoint);
     if (!byte) return std::nullopt;
     bytes += static_cast<char>(*byte);

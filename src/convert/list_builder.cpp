@@ -110,10 +110,9 @@ class ListBuilder {
   std::string_view source_;
   const ImportOptions& options_;
   std::optional<std::string> separator_;  // given, or named by a header
-  bool separatorGuessed_ = false;
-  std::optional<std::string>
-      likelySeparator_;  // the one the first lines show, when not the one used         // no
-                         // separator given, named or detected
+  bool separatorGuessed_ = false;         // no separator given, named or detected
+  // The separator the first lines show, when it is not the one used.
+  std::optional<std::string> likelySeparator_;
   std::size_t namedColumns_ = 0;  // columns the headers name, 0: none
   std::string columnNames_;       // the "#columns:" header's value
   PairColumns columns_;           // where the word and the definition stand
@@ -311,7 +310,7 @@ bool ListBuilder::isColumnNames(const Record& record) const {
   if (columnNames_.empty()) return false;
   std::string joined;
   for (std::size_t i = 0; i < record.count; ++i) {
-    if (i > 0) joined += *separator_;
+    if (i > 0) joined += splitter_.separator();
     joined += record.fields[i].text;
   }
   return joined == columnNames_;
@@ -319,9 +318,10 @@ bool ListBuilder::isColumnNames(const Record& record) const {
 
 // How many columns the "#columns:" header names.
 std::size_t ListBuilder::namedColumnCount() const {
+  const std::string& separator = splitter_.separator();
   std::size_t count = 1;
-  for (std::size_t at = columnNames_.find(*separator_); at != std::string::npos;
-       at = columnNames_.find(*separator_, at + separator_->size())) {
+  for (std::size_t at = columnNames_.find(separator); at != std::string::npos;
+       at = columnNames_.find(separator, at + separator.size())) {
     ++count;
   }
   return count;

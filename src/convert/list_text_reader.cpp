@@ -15,7 +15,7 @@ class TextByteSource final : public ByteSource {
 
   std::size_t read(char* buffer, std::size_t capacity) override {
     const std::size_t count = std::min(capacity, rest_.size());
-    std::copy_n(rest_.data(), count, buffer);
+    std::copy_n(rest_.begin(), count, buffer);
     rest_.remove_prefix(count);
     return count;
   }

@@ -81,6 +81,8 @@ class RecordSplitter {
   // Fields are parted by `separator` (UTF-8 of one character); a blank
   // separator is never passed over as padding.
   void setSeparator(std::string separator);
+  // The separator the records are split by (empty before it is set).
+  const std::string& separator() const { return separator_; }
   // Splits the next record into `record`; false at the text's end.
   bool nextRecord(Record& record);
 
