@@ -20,23 +20,15 @@ void checkFileName(const std::string& fileName) {
   }
 }
 
-// Runs `read` on the opened file and closes it; a failure is raised only once
-// the file is closed.
+// Runs `read` on the opened file and closes it. When `read` fails, the
+// source's destructor closes the file as the failure leaves this function,
+// before any caller handles it, and reports nothing of its own: the read's
+// failure is the one raised.
 template <typename Read>
 auto readFile(const std::string& fileName, Read read) {
   checkFileName(fileName);
   FileByteSource source(fileName);
-  auto result = [&] {
-    try {
-      return read(source);
-    } catch (const FileError&) {
-      try {
-        source.close();
-      } catch (const FileError&) {
-      }
-      throw;
-    }
-  }();
+  auto result = read(source);
   source.close();
   return result;
 }

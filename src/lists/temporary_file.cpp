@@ -89,15 +89,20 @@ TemporaryFile::TemporaryFile(const SaveTarget& target)
     : directory_(
           retryOnInterrupt([&] { return ::fcntl(target.directory(), F_DUPFD_CLOEXEC, 0); })) {
   if (!directory_.valid()) throw systemFileError("cannot create a temporary file", errno);
+  // The open's error is kept at once: replacing fd_ may close a descriptor,
+  // which would change errno.
+  int openError = 0;
   for (int attempt = 0; attempt < NAME_TRIES && !fd_.valid(); ++attempt) {
     name_ = temporaryName(target);
-    fd_ = UniqueFd(retryOnInterrupt([&] {
+    const int fd = retryOnInterrupt([&] {
       return ::openat(directory_.get(), name_.c_str(),
                       O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    }));
-    if (!fd_.valid() && errno != EEXIST) break;
+    });
+    if (fd < 0) openError = errno;
+    fd_ = UniqueFd(fd);
+    if (!fd_.valid() && openError != EEXIST) break;
   }
-  if (!fd_.valid()) throw systemFileError("cannot create a temporary file", errno);
+  if (!fd_.valid()) throw systemFileError("cannot create a temporary file", openError);
   lock_ = UniqueFd(retryOnInterrupt([&] { return ::fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0); }));
   if (lock_.valid()) lockWholeFile(lock_.get(), true);
 }
