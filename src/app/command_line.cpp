@@ -168,8 +168,9 @@ CommandLine parseCommand(CommandKind kind, const std::vector<std::string>& argum
 // usual rules: "--" ends them, "--directory=DIR" and "-CDIR" work, "-qC DIR"
 // bundles, a long name may be cut short while it stays unambiguous. The
 // leading "+" stops at the first operand, so a command's own options are
-// left to it.
-constexpr std::string_view PROGRAM_SHORT_OPTIONS = "+:hVqrC:";
+// left to it. The short options are a C string: getopt_long reads them up to
+// their terminating zero.
+constexpr char PROGRAM_SHORT_OPTIONS[] = "+:hVqrC:";
 constexpr auto PROGRAM_OPTIONS = std::to_array<option>({
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -202,8 +203,8 @@ std::vector<std::string> takeProgramOptions(const std::vector<std::string>& argu
   optind = 0;  // glibc: start afresh, as the parse may run more than once
   opterr = 0;  // errors are reported as usage errors, in the program's words
   for (;;) {
-    const int found = getopt_long(argc, argv.data(), PROGRAM_SHORT_OPTIONS.data(),
-                                  PROGRAM_OPTIONS.data(), nullptr);
+    const int found =
+        getopt_long(argc, argv.data(), PROGRAM_SHORT_OPTIONS, PROGRAM_OPTIONS.data(), nullptr);
     if (found == -1) break;
     if (found == 'h' || found == 'V') {
       line = only(found == 'h' ? CommandKind::Help : CommandKind::Version);

@@ -86,15 +86,22 @@ std::uint8_t scanWith(const ModifiedScans& scans, int modifier) {
   return scans.plain;
 }
 
-const std::string CSI = "\x1b[";
-const std::string SS3 = "\x1bO";
+// The two introducers are made where they are used rather than kept as
+// static strings, so that a decoder built by another file's static
+// initialiser can never read one before it is constructed.
+std::string csi() {
+  return "\x1b[";
+}
+std::string ss3() {
+  return "\x1bO";
+}
 
 void addLetterKeys(KeySequenceTable& table) {
   for (const LetterKey& key : LETTER_KEYS) {
-    table.add(SS3 + key.final, Key::scan(key.scans.plain));
-    if (key.csiPlain) table.add(CSI + key.final, Key::scan(key.scans.plain));
+    table.add(ss3() + key.final, Key::scan(key.scans.plain));
+    if (key.csiPlain) table.add(csi() + key.final, Key::scan(key.scans.plain));
     for (int m = FIRST_MODIFIER; m <= LAST_MODIFIER; ++m) {
-      table.add(CSI + "1;" + std::to_string(m) + key.final, Key::scan(scanWith(key.scans, m)));
+      table.add(csi() + "1;" + std::to_string(m) + key.final, Key::scan(scanWith(key.scans, m)));
     }
   }
 }
@@ -102,9 +109,9 @@ void addLetterKeys(KeySequenceTable& table) {
 void addTildeKeys(KeySequenceTable& table) {
   for (const TildeKey& key : TILDE_KEYS) {
     const std::string number = std::to_string(key.number);
-    table.add(CSI + number + "~", Key::scan(key.scans.plain));
+    table.add(csi() + number + "~", Key::scan(key.scans.plain));
     for (int m = FIRST_MODIFIER; m <= LAST_MODIFIER; ++m) {
-      table.add(CSI + number + ";" + std::to_string(m) + "~", Key::scan(scanWith(key.scans, m)));
+      table.add(csi() + number + ";" + std::to_string(m) + "~", Key::scan(scanWith(key.scans, m)));
     }
   }
 }
@@ -112,7 +119,7 @@ void addTildeKeys(KeySequenceTable& table) {
 // The Linux console sends F1 to F5 as "ESC [ [ A" to "ESC [ [ E".
 void addLinuxConsoleKeys(KeySequenceTable& table) {
   for (int i = 0; i < 5; ++i) {
-    table.add(CSI + "[" + static_cast<char>('A' + i), Key::scan(functionKey(i + 1).plain));
+    table.add(csi() + "[" + static_cast<char>('A' + i), Key::scan(functionKey(i + 1).plain));
   }
 }
 
@@ -123,7 +130,7 @@ KeySequenceTable builtinKeySequences() {
   addLetterKeys(table);
   addTildeKeys(table);
   addLinuxConsoleKeys(table);
-  table.add(CSI + "Z", Key::scan(scans::SHIFT_TAB));
+  table.add(csi() + "Z", Key::scan(scans::SHIFT_TAB));
   return table;
 }
 

@@ -61,7 +61,9 @@ bool KeyInput::waitForKey(milliseconds timeout) {
 Key KeyInput::readKey() {
   for (;;) {
     resolveHeldBytesIfSilent();
-    if (keyReady()) return *decoder_.nextKey();
+    if (keyReady()) {
+      if (const std::optional<Key> key = decoder_.nextKey()) return *key;
+    }
     waitForInput(std::nullopt);
   }
 }

@@ -140,7 +140,7 @@ RenderPlan planRender(const ShownFrame& shown, const std::optional<Screen>& next
   if (plan.cursorVisible && capabilities.shapes != CursorShapes::None && shape != present) {
     plan.shape = shape;
   }
-  plan.shown = ShownFrame{*next, plan.shape ? plan.shape : present, plan.cursorVisible};
+  plan.shown = ShownFrame{next, plan.shape ? plan.shape : present, plan.cursorVisible};
   return plan;
 }
 
