@@ -416,7 +416,7 @@ TEST_F(CrashStateTest, EveryStateOfASaveHoldsAWholeListAndTheNextSaveClearsIt) {
     RecordProperty(std::string(scenario.name) + "_calls", static_cast<int>(operations.size()));
     RecordProperty(std::string(scenario.name) + "_states", static_cast<int>(findings.states));
     std::cout << scenario.name << ": " << operations.size() << " calls, " << findings.states
-              << " crash states checked, " << findings.broken.size() << " broken" << std::endl;
+              << " crash states checked, " << findings.broken.size() << " broken\n";
   }
 }
 

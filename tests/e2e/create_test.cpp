@@ -151,7 +151,6 @@ TEST(CreateTest, EmptyNameSavesNothing) {
 class SharedDirectory : public test_support::ScratchDirectory {
  public:
   SharedDirectory() : ScratchDirectory(Entered::No) {}
-  std::filesystem::path path() const { return test_support::ScratchDirectory::path(); }
 };
 
 TEST(CreateTest, SavedListOpensInALaterRun) {

@@ -42,11 +42,14 @@ std::set<std::string> entriesOf(const fs::path& directory) {
   return names;
 }
 
-// A directory of the test's own, removed at the end.
-class ScratchDirectory : public test_support::ScratchDirectory {
+// A directory of the test's own, removed at the end, as a path that the
+// test's file names are joined to.
+class ScratchDirectory {
  public:
-  ScratchDirectory() : test_support::ScratchDirectory(Entered::No) {}
-  std::filesystem::path path() const { return test_support::ScratchDirectory::path(); }
+  std::filesystem::path path() const { return directory_.path(); }
+
+ private:
+  test_support::ScratchDirectory directory_{test_support::ScratchDirectory::Entered::No};
 };
 
 // The rows without the field editor's blinking block, which stands in its

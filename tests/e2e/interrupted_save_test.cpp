@@ -166,8 +166,10 @@ unsigned loopSeed() {
   const unsigned seed = given != nullptr && *given != '\0'
                             ? static_cast<unsigned>(std::stoul(given))
                             : std::random_device{}();
-  std::cout << "kill loop seed " << seed << " (LEXIBOX_KILL_LOOP_SEED=" << seed << " runs it again)"
-            << std::endl;
+  // Flushed at once: a loop that its time limit kills still shows its seed.
+  std::cout << "kill loop seed " << seed << " (LEXIBOX_KILL_LOOP_SEED=" << seed
+            << " runs it again)\n"
+            << std::flush;
   return seed;
 }
 

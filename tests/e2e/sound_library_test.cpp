@@ -35,7 +35,8 @@ std::optional<fs::path> soundLibraryFile() {
   if (library == nullptr) return std::nullopt;
   std::optional<fs::path> file;
   link_map* map = nullptr;
-  if (dlinfo(library, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr && map->l_name[0] != '\0') {
+  if (dlinfo(library, RTLD_DI_LINKMAP, static_cast<void*>(&map)) == 0 && map != nullptr &&
+      map->l_name[0] != '\0') {
     file = fs::canonical(map->l_name);
   }
   dlclose(library);

@@ -28,7 +28,6 @@ using std::chrono::milliseconds;
 class TestDirectory : public test_support::ScratchDirectory {
  public:
   TestDirectory() : ScratchDirectory(Entered::No) {}
-  std::filesystem::path path() const { return test_support::ScratchDirectory::path(); }
 };
 
 // The terminal as the program found it: modes (what `stty -g` prints: the

@@ -2,16 +2,15 @@
 // A terminal type that cannot put the cursor on a given cell cannot show the
 // screen: the program says so in one line on standard error and ends with
 // status 1 before anything is drawn.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "support/menu_layout.h"
+#include "support/pty/plain_run.h"
 #include "support/pty/pty_session.h"
 #include "support/scratch_directory.h"
 
@@ -30,18 +29,22 @@ void PrintTo(const TypeCase& c, std::ostream* out) {
 
 class TerminalTypeTest : public testing::TestWithParam<TypeCase> {};
 
-// Compiles `source` into a terminfo tree under `directory`.
-bool compileDescription(const std::filesystem::path& directory, const std::string& source) {
+// Compiles `source` into a terminfo tree under `directory`; tic runs from
+// its own argument vector, with no shell to read the paths.
+testing::AssertionResult compileDescription(const std::filesystem::path& directory,
+                                            const std::string& source) {
   const std::filesystem::path file = directory / "description.src";
   {
     std::FILE* out = std::fopen(file.c_str(), "w");
-    if (out == nullptr) return false;
+    if (out == nullptr) return testing::AssertionFailure() << "cannot write " << file;
     std::fputs(source.c_str(), out);
     std::fclose(out);
   }
-  const std::string command =
-      "tic -x -o '" + (directory / "terminfo").string() + "' '" + file.string() + "' 2>/dev/null";
-  return std::system(command.c_str()) == 0;
+  const PlainRunResult tic =
+      runWithoutTerminal({"tic", "-x", "-o", (directory / "terminfo").string(), file.string()},
+                         directory, "/dev/null", std::chrono::seconds{60});
+  if (tic.exitCode() == 0) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "tic failed: " << tic.standardError;
 }
 
 TEST_P(TerminalTypeTest, IsRefusedInOneLineBeforeAnythingIsDrawn) {
@@ -54,7 +57,7 @@ TEST_P(TerminalTypeTest, IsRefusedInOneLineBeforeAnythingIsDrawn) {
   const test_support::ScratchDirectory directory(test_support::ScratchDirectory::Entered::No);
   const std::filesystem::path scratch = directory.path();
   if (!c.description.empty()) {
-    ASSERT_TRUE(compileDescription(scratch, c.description)) << "tic failed";
+    ASSERT_TRUE(compileDescription(scratch, c.description));
     options.environment = {{"TERMINFO", (scratch / "terminfo").string()}};
   }
   PtySession session(options);

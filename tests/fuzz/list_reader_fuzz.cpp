@@ -103,11 +103,14 @@ void checkFileOperations(std::string_view bytes, const std::optional<std::string
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) fail("cannot write the fuzz file");
   }
-  std::optional<std::string> fileComment;
-  try {
-    fileComment = readListComment(FILE_NAME);
-  } catch (const FileError&) {
-  }
+  // A file that fails to be read has no comment, as a buffer that fails.
+  const std::optional<std::string> fileComment = [&]() -> std::optional<std::string> {
+    try {
+      return readListComment(FILE_NAME);
+    } catch (const FileError&) {
+      return std::nullopt;
+    }
+  }();
   if (fileComment != comment) fail("readListComment differs from the buffer read");
 
   VocabList list;

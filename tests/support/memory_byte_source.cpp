@@ -7,7 +7,7 @@ namespace lexibox {
 
 std::size_t MemoryByteSource::read(char* buffer, std::size_t capacity) {
   const std::size_t count = std::min(capacity, bytes_.size());
-  std::copy_n(bytes_.data(), count, buffer);
+  std::copy_n(bytes_.begin(), count, buffer);
   bytes_.remove_prefix(count);
   return count;
 }

@@ -265,11 +265,14 @@ TEST(ListReader, CommentReadPullsOnlyWhatTheLineNeeds) {
   };
   for (const Case& c : cases) {
     CountingSource source(c.bytes);
-    std::optional<std::string> line;
-    try {
-      line = ListReader(source, c.chunk).readLine();
-    } catch (const FileError&) {
-    }
+    // A line that fails to be read is no line.
+    const std::optional<std::string> line = [&]() -> std::optional<std::string> {
+      try {
+        return ListReader(source, c.chunk).readLine();
+      } catch (const FileError&) {
+        return std::nullopt;
+      }
+    }();
     EXPECT_EQ(line, c.line) << c.name;
     EXPECT_EQ(source.handedOut, c.handedOut) << c.name;
   }

@@ -105,6 +105,7 @@ TEST_F(MainMenuTest, ExitChoiceClearsTheScreenAndReturnsStatusZero) {
     for (int r = 1; r <= Screen::ROWS; ++r) EXPECT_EQ(menuConsole.screen().rowText(r), "");
     EXPECT_EQ(menuConsole.cursorRow(), 1);
     EXPECT_EQ(menuConsole.cursorColumn(), 1);
+    ASSERT_TRUE(script.lastFrame().has_value()) << "no screen was shown";
     EXPECT_EQ(script.lastFrame()->rowText(1), "") << "the cleared screen was shown";
   }
 }

@@ -62,6 +62,7 @@ TEST(RenderPlan, OnlyTheChangedCellsAreDrawn) {
   EXPECT_EQ(plan.content, Content::Frame);
   EXPECT_FALSE(plan.erase);
   EXPECT_EQ(describe(plan.cells), (std::vector<std::string>{"9,17=X", "24,79=Z"}));
+  ASSERT_TRUE(plan.shown.screen);
   EXPECT_EQ(*plan.shown.screen, after);
 }
 

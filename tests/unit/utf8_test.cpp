@@ -70,7 +70,9 @@ TEST(Utf8, EncodingAndDecodingAgreeAcrossEveryLength) {
 
 TEST(Utf8, ACharacterCutShortByTheEndOfTextIsNone) {
   EXPECT_FALSE(decodeUtf8("caf\xc3", 3).has_value());
-  EXPECT_EQ(decodeUtf8("caf\xc3\xa9", 3)->codePoint, char32_t{0xE9}) << "the whole character";
+  const auto whole = decodeUtf8("caf\xc3\xa9", 3);
+  ASSERT_TRUE(whole.has_value()) << "the whole character";
+  EXPECT_EQ(whole->codePoint, char32_t{0xE9});
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 // list far larger than anyone would type, so that a save takes long enough to
 // be hit. Usage: lexibox_save_probe FILE GENERATION. It saves the list of that
 // generation to FILE, shows "saved" and waits for a key.
+#include <charconv>
 #include <cstddef>
-#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "e2e/probes/save_probe_list.h"
@@ -18,7 +19,11 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;
-  const int generation = std::atoi(argv[2]);
+  // A generation that is no whole number is a usage error, not generation 0.
+  const std::string_view given = argv[2];
+  int generation = 0;
+  const auto [end, error] = std::from_chars(given.data(), given.data() + given.size(), generation);
+  if (error != std::errc{} || end != given.data() + given.size()) return 2;
   lexibox::VocabList list;
   list.comment = lexibox::e2e::probeComment(generation);
   for (int pair = 1; pair <= lexibox::e2e::PROBE_PAIRS; ++pair) {

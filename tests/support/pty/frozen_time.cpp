@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 std::optional<fs::path> findFaketime() {
   std::error_code error;
   for (const auto& entry : fs::directory_iterator("/usr/lib", error)) {
-    const fs::path candidate = entry.path() / "faketime" / "libfaketime.so.1";
+    fs::path candidate = entry.path() / "faketime" / "libfaketime.so.1";
     if (fs::exists(candidate, error)) return candidate;
   }
   return std::nullopt;
