@@ -167,6 +167,7 @@ void CursesTerminal::setUpCurses() {
     curses_ = nullptr;
     refuseTerminalType();
   }
+  leaveCursesModeOnce();
   capabilities_.shapes = cursorShapesOf(capability("Ss") != nullptr, termname());
   prepareUndoBytes();
   raw();
@@ -186,7 +187,6 @@ void CursesTerminal::setUpCurses() {
   // byte reaching the decoder exactly as the terminal sent it.
   setTerminalModes(INPUT_FD, rawInputModes(terminalModes(INPUT_FD)));
   def_prog_mode();
-  leaveCursesModeOnce();
   // The alternate screen, the modes and a blank screen go out here, in one
   // write, while signals still wait: once the undo bytes exist, nothing that
   // ncurses holds back may reach the terminal after them (delscreen() would
@@ -199,14 +199,12 @@ void CursesTerminal::setUpCurses() {
 // Until a program has left curses mode once and come back, ncurses sends
 // what it holds at every cursor move, so that each frame would reach the
 // terminal in one write per row, and a terminal could show it half drawn.
-// So the set-up leaves once at the start: the next refresh comes back, and
-// from then on each refresh goes out in one write. ncurses' idea of the
-// shell's modes is made the program's own first, so that leaving changes no
-// mode: the restore puts the shell's modes back from its own copy. The
-// alternate screen is left and entered again within two writes, before
-// anything is drawn on it.
+// So the set-up leaves once, before it sets any mode of its own: leaving
+// puts back the shell's modes, which the terminal still has but for
+// ncurses' first few, and the first refresh comes back; from then on each
+// refresh goes out in one write. The alternate screen is left and entered
+// again within two writes, before anything is drawn on it.
 void CursesTerminal::leaveCursesModeOnce() {
-  def_shell_mode();
   endwin();
 }
 
