@@ -169,8 +169,11 @@ TEST(PtySessionProcess, ATemporaryDirectoryIsFreshAndRemovedAfterwards) {
 
 TEST(PtySessionProcess, FilesAreWrittenAndReadByteForByte) {
   const std::string bytes = "\"a\",\"b\"\r\nno end\x82\xff";
-  PtySession session(shell("cat list.vcb > copy.vcb"));
+  // The child copies only once told to, after the file is written: started
+  // at once, it could run before the file exists.
+  PtySession session(shell("read go; cat list.vcb > copy.vcb"));
   session.writeFile("list.vcb", bytes);
+  session.type("\r");
   ASSERT_TRUE(session.waitForExit());
   EXPECT_EQ(session.readFile("copy.vcb"), bytes);
   EXPECT_THROW(session.readFile("missing.vcb"), std::runtime_error);
