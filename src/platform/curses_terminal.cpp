@@ -190,8 +190,8 @@ void CursesTerminal::setUpCurses() {
   // The alternate screen, the modes and a blank screen go out here, in one
   // write, while signals still wait: once the undo bytes exist, nothing that
   // ncurses holds back may reach the terminal after them (delscreen() would
-  // send what it still holds). Every ncurses call above only fills its
-  // buffer; keypad() and curs_set() would each have flushed it on their own.
+  // send what it still holds). Every ncurses call since the leave only fills
+  // its buffer; keypad() and curs_set() would each have flushed it on their own.
   erase();
   refresh();
 }
@@ -249,7 +249,8 @@ void CursesTerminal::apply(const RenderPlan& plan) {
 // The cursor's visibility is kept here rather than by curs_set(), which
 // flushes ncurses' buffer in a write of its own each time it changes; the
 // bytes are the same capabilities. ncurses never shows or hides the cursor
-// by itself, since endwin() is never called.
+// by itself: only a cursor set by curs_set() is put back by its endwin(),
+// which the set-up calls once, and the restore is the program's own.
 void CursesTerminal::addCursorVisibility(bool visible) {
   if (cursorVisible_ == visible) return;
   ownBytes_ += expanded(capability(visible ? "cnorm" : "civis"));
