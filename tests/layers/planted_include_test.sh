@@ -8,6 +8,8 @@ check="$1/tools/check-layers"
 copy=$(mktemp -d)
 trap 'rm -rf "$copy"' EXIT
 cp -r "$1/src" "$copy/src"
+# The copy is a release tree: its MANIFEST names the files the check reads.
+(cd "$copy" && find src -type f | LC_ALL=C sort >MANIFEST)
 
 expect_failure() {  # file, include as written, what the report must name
   local original
