@@ -11,6 +11,7 @@
 #include "convert/substitutions.h"
 #include "convert/unicode_text.h"
 #include "text/combining_mark_run.h"
+#include "text/control_byte_effects.h"
 #include "text/control_bytes.h"
 #include "text/cp437.h"
 
@@ -18,10 +19,10 @@ namespace lexibox {
 namespace {
 
 constexpr auto DOUBLE_QUOTE = static_cast<unsigned char>(QUOTE);
-constexpr unsigned char LINE_FEED = 10;
-constexpr unsigned char CARRIAGE_RETURN = 13;
+using control::CARRIAGE_RETURN;
+using control::LINE_FEED;
 // A list file's data ends at this byte, so no text may hold it.
-constexpr unsigned char END_OF_DATA = 26;
+constexpr std::uint8_t END_OF_DATA = control::END_OF_FILE;
 constexpr char32_t LAST_CONTROL = 0x1F;
 constexpr unsigned char FIRST_MARK_LEAD = 0xCC;
 constexpr char32_t DELETE = 0x7F;
@@ -37,32 +38,6 @@ bool isField(TextRole role) {
 // True for the bytes that pass unchanged and unchecked in `role`.
 bool passesAsIs(unsigned char byte, TextRole role) {
   return isPrintableAscii(byte) && (!isField(role) || byte != DOUBLE_QUOTE);
-}
-
-// What the screen does with a byte that it carries out instead of showing
-// its glyph; nothing for every other byte.
-std::optional<std::string_view> screenEffect(std::uint8_t byte) {
-  switch (byte) {
-    case control::BELL:
-      return "rings the bell";
-    case control::TAB:
-      return "moves to the next tab stop";
-    case control::LINE_FEED:
-      return "ends the line";
-    case control::CURSOR_HOME:
-      return "moves the cursor home";
-    case control::FORM_FEED:
-      return "clears the screen";
-    case control::CARRIAGE_RETURN:
-      return "moves the cursor to the line's start";
-    case control::CURSOR_RIGHT:
-    case control::CURSOR_LEFT:
-    case control::CURSOR_UP:
-    case control::CURSOR_DOWN:
-      return "moves the cursor";
-    default:
-      return std::nullopt;
-  }
 }
 
 // Why a character that stands for no byte at all cannot be stored.
@@ -102,9 +77,9 @@ std::optional<Refusal> refusal(char32_t codePoint, std::uint8_t byte, TextRole r
     return Refusal{"is a control character, which text from other programs does not hold",
                    "if this file came from lexibox export, add --glyphs"};
   }
-  if (const auto effect = screenEffect(byte)) {
+  if (const auto control = controlByteEffect(byte)) {
     return Refusal{"cannot be stored: its byte " + std::to_string(byte) + " " +
-                       std::string(*effect) + " when the quiz shows it",
+                       std::string(control->words) + " when the quiz shows it",
                    "if this file came from lexibox export, add --glyphs"};
   }
   return std::nullopt;

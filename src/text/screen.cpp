@@ -2,9 +2,11 @@
 #include "text/screen.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "text/control_byte_effects.h"
 #include "text/control_bytes.h"
 
 namespace lexibox {
@@ -56,37 +58,39 @@ int Screen::cursorColumn() const {
 }
 
 void Screen::writeCharacter(std::uint8_t byte) {
-  switch (byte) {
-    case control::BELL:
+  const std::optional<ControlByteEffect> control = controlByteEffect(byte);
+  if (!control) {
+    drawCharacter(byte);
+    return;
+  }
+  switch (control->effect) {
+    case ScreenEffect::Bell:
       return;
-    case control::TAB:
+    case ScreenEffect::NextTabStop:
       tab();
       return;
-    case control::LINE_FEED:
-    case control::CARRIAGE_RETURN:
+    case ScreenEffect::LineEnd:
       lineEnd();
       return;
-    case control::CURSOR_HOME:
+    case ScreenEffect::CursorHome:
       moveTo(1, 1);
       return;
-    case control::FORM_FEED:
+    case ScreenEffect::ClearRows:
       for (int row = 1; row <= LAST_SCROLL_ROW; ++row) blankRow(row);
       moveTo(1, 1);
       return;
-    case control::CURSOR_RIGHT:
+    case ScreenEffect::CursorRight:
       moveRight();
       return;
-    case control::CURSOR_LEFT:
+    case ScreenEffect::CursorLeft:
       moveLeft();
       return;
-    case control::CURSOR_UP:
+    case ScreenEffect::CursorUp:
       moveUp();
       return;
-    case control::CURSOR_DOWN:
+    case ScreenEffect::CursorDown:
       moveDown();
       return;
-    default:
-      drawCharacter(byte);
   }
 }
 

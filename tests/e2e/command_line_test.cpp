@@ -696,16 +696,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "in.txt:2:4: '\xE2\x86\x92' (U+2192) cannot be stored: its byte 26 ends a "
                     "list file's data\n",
                     1},
-        RefusedCase{"control_glyphs_of_foreign_text",
-                    "# Ctl\nx\tA\xE2\x99\x82\x42\xE2\x86\x94\n",
-                    {},
-                    "in.txt:2:4: '\xE2\x99\x82' (U+2642) cannot be stored: its byte 11 moves the "
-                    "cursor home when the quiz shows it; if this file came from lexibox export, "
-                    "add --glyphs\n"
-                    "in.txt:2:6: '\xE2\x86\x94' (U+2194) cannot be stored: its byte 29 moves the "
-                    "cursor when the quiz shows it; if this file came from lexibox export, add "
-                    "--glyphs\n",
-                    2},
+        RefusedCase{
+            "control_glyphs_of_foreign_text",
+            "# Ctl\nx\tA\xE2\x99\x82\x42\xE2\x86\x94\n",
+            {},
+            "in.txt:2:4: '\xE2\x99\x82' (U+2642) cannot be stored: its byte 11 moves the "
+            "cursor home when the quiz shows it; if this file came from lexibox export, "
+            "add --glyphs\n"
+            "in.txt:2:6: '\xE2\x86\x94' (U+2194) cannot be stored: its byte 29 moves the "
+            "cursor left when the quiz shows it; if this file came from lexibox export, add "
+            "--glyphs\n",
+            2},
         RefusedCase{"line_break_in_a_quoted_word",
                     "\"two\r\nwords\",x\n",
                     {},
