@@ -2,7 +2,6 @@
 #include "convert/list_builder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "convert/character_converter.h"
@@ -13,6 +12,7 @@
 #include "convert/unicode_text.h"
 #include "convert/utf8_input.h"
 #include "lists/vocab_list.h"
+#include "text/ascii_case.h"
 #include "text/control_bytes.h"
 
 namespace lexibox {
@@ -36,12 +36,6 @@ bool isHeaderLine(std::string_view line) {
   const std::size_t colon = line.find(':');
   return line.size() > 1 && line[0] == '#' && line[1] != ' ' && line[1] != TAB && colon != 1 &&
          colon != std::string_view::npos;
-}
-
-std::string lowered(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
 }
 
 std::string hexByte(unsigned char byte) {

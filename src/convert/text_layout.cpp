@@ -2,11 +2,11 @@
 #include "convert/text_layout.h"
 
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <vector>
 
 #include "convert/unicode_text.h"
+#include "text/ascii_case.h"
 
 namespace lexibox {
 namespace {
@@ -29,12 +29,6 @@ constexpr std::array<NamedSeparator, 6> NAMED{{
 constexpr std::array<char, 4> DETECTED{'\t', ';', ',', '|'};
 // Enough lines to tell, few enough that a long list is not read twice.
 constexpr std::size_t MOST_SAMPLE_RECORDS = 20;
-
-std::string lowered(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
 
 std::optional<std::size_t> wholeNumber(std::string_view text) {
   std::size_t value = 0;

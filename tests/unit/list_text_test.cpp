@@ -13,6 +13,7 @@
 #include "convert/list_builder.h"
 #include "convert/list_text_reader.h"
 #include "convert/list_text_writer.h"
+#include "convert/text_layout.h"
 #include "lists/list_writer.h"
 #include "lists/vocab_list.h"
 #include "support/parse_list.h"
@@ -203,6 +204,16 @@ TEST(ListTextImport, ColumnsCountCharactersOfTheLineAsRead) {
   EXPECT_EQ(result.diagnostics.shownErrors()[2],
             "in:3:2: '\xE2\x82\xAC' (U+20AC) has no code page 437 form; add --substitute to store "
             "the nearest it has");
+}
+
+// Flashcard programs write the headers' names and values in any case.
+TEST(ListTextImport, HeadersAndSeparatorNamesAreReadInAnyCase) {
+  const ImportResult result =
+      importListText("#SEPARATOR:Semicolon\n#Html:TRUE\n# c\n<b>w</b>;d&amp;\n", "in", {});
+  ASSERT_TRUE(result.succeeded()) << result.diagnostics.shownErrors().front();
+  EXPECT_EQ(result.list.pairs, (std::vector<WordPair>{{"w", "d&"}}));
+  EXPECT_EQ(separatorNamed("TaB"), "\t");
+  EXPECT_EQ(separatorNamed("\xC3\x89"), "\xC3\x89");  // one character, kept as it is
 }
 
 std::string repeated(std::string_view text, std::size_t times) {
