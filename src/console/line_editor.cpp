@@ -1,38 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "console/line_editor.h"
 
-#include <optional>
-
 #include "keys/function_keys.h"
 #include "text/control_bytes.h"
 
 namespace lexibox {
 
-enum class LineEditor::Action {
-  Type,
-  Backspace,
-  Delete,
-  Left,
-  Right,
-  WordLeft,
-  WordRight,
-  Home,
-  End,
-  RemoveToEnd,
-  Clear,
-  Tab,
-  ToggleInsert,
-  Enter,
-  LineFeed,
-  Break,
-  ToggleLabelLine,
-  Silent,
-  Beep,
+struct LineEditor::Action {
+  KeyOutcome (LineEditor::*perform)(Key);  // changes the line, tells what it did
+  bool endsInsertMode;
 };
 
 namespace {
 
-using Action = LineEditor::Action;
+// The moves and the line-changing keys other than typing leave insert mode.
+constexpr bool ENDS_INSERT = true;
+constexpr bool KEEPS_INSERT = false;
 
 constexpr std::size_t TAB_WIDTH = 8;
 
@@ -44,89 +27,6 @@ bool isTypedControl(std::uint8_t byte) {
          (byte >= chars::ctrl('V') && byte <= chars::ctrl('Z'));
 }
 
-struct KeyMeaning {
-  std::uint8_t code;  // the control byte or the scan code
-  Action action;
-};
-
-// Control bytes with a meaning of their own; the rest beep unless typed.
-constexpr KeyMeaning CONTROL_KEYS[] = {
-    {chars::CTRL_B, Action::WordLeft},      {chars::CTRL_C, Action::Break},
-    {chars::CTRL_E, Action::RemoveToEnd},   {chars::CTRL_F, Action::WordRight},
-    {chars::BACKSPACE, Action::Backspace},  {chars::TAB, Action::Tab},
-    {chars::LINE_FEED, Action::LineFeed},   {chars::CTRL_K, Action::Home},
-    {chars::ENTER, Action::Enter},          {chars::CTRL_N, Action::End},
-    {chars::CTRL_R, Action::ToggleInsert},  {chars::CTRL_T, Action::ToggleLabelLine},
-    {chars::CTRL_U, Action::Clear},         {chars::ESC, Action::Clear},
-    {chars::CTRL_BACKSLASH, Action::Right}, {chars::CTRL_RIGHT_BRACKET, Action::Left},
-};
-
-// Extended keys with a meaning; every other one beeps, the plain function
-// keys excepted.
-constexpr KeyMeaning SCAN_KEYS[] = {
-    {scans::HOME, Action::Home},
-    {scans::LEFT, Action::Left},
-    {scans::RIGHT, Action::Right},
-    {scans::END, Action::End},
-    {scans::INSERT, Action::ToggleInsert},
-    {scans::DELETE, Action::Delete},
-    {scans::CTRL_LEFT, Action::WordLeft},
-    {scans::CTRL_RIGHT, Action::WordRight},
-    {scans::CTRL_END, Action::RemoveToEnd},
-};
-
-template <std::size_t N>
-std::optional<Action> lookUp(const KeyMeaning (&table)[N], std::uint8_t code) {
-  for (const KeyMeaning& meaning : table) {
-    if (meaning.code == code) return meaning.action;
-  }
-  return std::nullopt;
-}
-
-Action actionOfScan(std::uint8_t scan) {
-  if (const auto action = lookUp(SCAN_KEYS, scan)) return *action;
-  return isPlainFunctionKey(scan) ? Action::Silent : Action::Beep;
-}
-
-Action actionOfControl(std::uint8_t byte) {
-  if (const auto action = lookUp(CONTROL_KEYS, byte)) return *action;
-  return isTypedControl(byte) ? Action::Type : Action::Beep;
-}
-
-Action actionOf(Key key) {
-  if (key.extended) return actionOfScan(key.code);
-  if (key.code >= chars::SPACE) return Action::Type;
-  return actionOfControl(key.code);
-}
-
-// The moves and the line-changing keys other than typing leave insert mode.
-bool endsInsertMode(Action action) {
-  switch (action) {
-    case Action::Left:
-    case Action::Right:
-    case Action::WordLeft:
-    case Action::WordRight:
-    case Action::Home:
-    case Action::End:
-    case Action::RemoveToEnd:
-    case Action::Clear:
-    case Action::LineFeed:
-      return true;
-    case Action::Type:
-    case Action::Backspace:
-    case Action::Delete:
-    case Action::Tab:
-    case Action::ToggleInsert:
-    case Action::Enter:
-    case Action::Break:
-    case Action::ToggleLabelLine:
-    case Action::Silent:
-    case Action::Beep:
-      return false;
-  }
-  return false;
-}
-
 // Words, for the word moves, are runs of ASCII letters and digits.
 bool isWordCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -134,82 +34,88 @@ bool isWordCharacter(char c) {
 
 }  // namespace
 
+struct LineEditor::KeyTable {
+  struct KeyMeaning {
+    std::uint8_t code;  // the control byte or the scan code
+    const Action* action;
+  };
+
+  static constexpr Action TYPE{&LineEditor::typeKey, KEEPS_INSERT};
+  static constexpr Action BACKSPACE{&LineEditor::backspace, KEEPS_INSERT};
+  static constexpr Action DELETE{&LineEditor::deleteUnderCursor, KEEPS_INSERT};
+  static constexpr Action LEFT{&LineEditor::left, ENDS_INSERT};
+  static constexpr Action RIGHT{&LineEditor::right, ENDS_INSERT};
+  static constexpr Action WORD_LEFT{&LineEditor::wordLeft, ENDS_INSERT};
+  static constexpr Action WORD_RIGHT{&LineEditor::wordRight, ENDS_INSERT};
+  static constexpr Action HOME{&LineEditor::home, ENDS_INSERT};
+  static constexpr Action END{&LineEditor::end, ENDS_INSERT};
+  static constexpr Action REMOVE_TO_END{&LineEditor::removeToEnd, ENDS_INSERT};
+  static constexpr Action CLEAR{&LineEditor::clear, ENDS_INSERT};
+  static constexpr Action TAB{&LineEditor::tab, KEEPS_INSERT};
+  static constexpr Action TOGGLE_INSERT{&LineEditor::toggleInsert, KEEPS_INSERT};
+  static constexpr Action ENTER{&LineEditor::report<KeyOutcome::EndLine>, KEEPS_INSERT};
+  static constexpr Action LINE_FEED{&LineEditor::report<KeyOutcome::Nothing>, ENDS_INSERT};
+  static constexpr Action BREAK{&LineEditor::report<KeyOutcome::Break>, KEEPS_INSERT};
+  static constexpr Action TOGGLE_LABEL_LINE{&LineEditor::report<KeyOutcome::ToggleLabelLine>,
+                                            KEEPS_INSERT};
+  static constexpr Action SILENT{&LineEditor::report<KeyOutcome::Nothing>, KEEPS_INSERT};
+  static constexpr Action BEEP{&LineEditor::report<KeyOutcome::Beep>, KEEPS_INSERT};
+
+  // Control bytes with a meaning of their own; the rest beep unless typed.
+  static constexpr KeyMeaning CONTROL_KEYS[] = {
+      {chars::CTRL_B, &WORD_LEFT},     {chars::CTRL_C, &BREAK},
+      {chars::CTRL_E, &REMOVE_TO_END}, {chars::CTRL_F, &WORD_RIGHT},
+      {chars::BACKSPACE, &BACKSPACE},  {chars::TAB, &TAB},
+      {chars::LINE_FEED, &LINE_FEED},  {chars::CTRL_K, &HOME},
+      {chars::ENTER, &ENTER},          {chars::CTRL_N, &END},
+      {chars::CTRL_R, &TOGGLE_INSERT}, {chars::CTRL_T, &TOGGLE_LABEL_LINE},
+      {chars::CTRL_U, &CLEAR},         {chars::ESC, &CLEAR},
+      {chars::CTRL_BACKSLASH, &RIGHT}, {chars::CTRL_RIGHT_BRACKET, &LEFT},
+  };
+
+  // Extended keys with a meaning; every other one beeps, the plain function
+  // keys excepted.
+  static constexpr KeyMeaning SCAN_KEYS[] = {
+      {scans::HOME, &HOME},
+      {scans::LEFT, &LEFT},
+      {scans::RIGHT, &RIGHT},
+      {scans::END, &END},
+      {scans::INSERT, &TOGGLE_INSERT},
+      {scans::DELETE, &DELETE},
+      {scans::CTRL_LEFT, &WORD_LEFT},
+      {scans::CTRL_RIGHT, &WORD_RIGHT},
+      {scans::CTRL_END, &REMOVE_TO_END},
+  };
+
+  template <std::size_t N>
+  static const Action* lookUp(const KeyMeaning (&table)[N], std::uint8_t code) {
+    for (const KeyMeaning& meaning : table) {
+      if (meaning.code == code) return meaning.action;
+    }
+    return nullptr;
+  }
+
+  // The meaning of `key`.
+  static const Action& of(Key key) {
+    if (key.extended) {
+      if (const Action* action = lookUp(SCAN_KEYS, key.code)) return *action;
+      return isPlainFunctionKey(key.code) ? SILENT : BEEP;
+    }
+    if (key.code >= chars::SPACE) return TYPE;
+    if (const Action* action = lookUp(CONTROL_KEYS, key.code)) return *action;
+    return isTypedControl(key.code) ? TYPE : BEEP;
+  }
+};
+
 KeyOutcome LineEditor::handle(Key key) {
-  const Action action = actionOf(key);
-  if (endsInsertMode(action)) insert_ = false;
-  return perform(action, key);
+  const Action& action = KeyTable::of(key);
+  if (action.endsInsertMode) insert_ = false;
+  return (this->*action.perform)(key);
 }
 
-KeyOutcome LineEditor::perform(Action action, Key key) {
-  switch (action) {
-    case Action::Type:
-      return type(static_cast<char>(key.code));
-    case Action::Backspace:
-      return backspace();
-    case Action::Delete:
-      return deleteUnderCursor();
-    case Action::Left:
-      return moveTo(cursor_ > 0 ? cursor_ - 1 : 0);
-    case Action::Right:
-      return right();
-    case Action::WordLeft:
-      return wordLeft();
-    case Action::WordRight:
-      return wordRight();
-    case Action::Home:
-      return moveTo(0);
-    case Action::End:
-      return moveTo(text_.size());
-    case Action::RemoveToEnd:
-    case Action::Clear:
-    case Action::Tab:
-    case Action::ToggleInsert:
-    case Action::Enter:
-    case Action::LineFeed:
-    case Action::Break:
-    case Action::ToggleLabelLine:
-    case Action::Silent:
-    case Action::Beep:
-      return perform(action);
-  }
-  return KeyOutcome::Beep;
-}
-
-KeyOutcome LineEditor::perform(Action action) {
-  switch (action) {
-    case Action::RemoveToEnd:
-      return removeToEnd();
-    case Action::Clear:
-      return clear();
-    case Action::Tab:
-      return tab();
-    case Action::ToggleInsert:
-      insert_ = !insert_;
-      return KeyOutcome::CursorMoved;
-    case Action::Enter:
-      return KeyOutcome::EndLine;
-    case Action::Break:
-      return KeyOutcome::Break;
-    case Action::ToggleLabelLine:
-      return KeyOutcome::ToggleLabelLine;
-    case Action::LineFeed:
-    case Action::Silent:
-      return KeyOutcome::Nothing;
-    case Action::Beep:
-    // The actions that need the key or move the cursor are handled by
-    // perform(Action, Key) and never come here.
-    case Action::Type:
-    case Action::Backspace:
-    case Action::Delete:
-    case Action::Left:
-    case Action::Right:
-    case Action::WordLeft:
-    case Action::WordRight:
-    case Action::Home:
-    case Action::End:
-      return KeyOutcome::Beep;
-  }
-  return KeyOutcome::Beep;
+template <KeyOutcome outcome>
+KeyOutcome LineEditor::report(Key) {
+  return outcome;
 }
 
 bool LineEditor::put(char byte) {
@@ -229,7 +135,11 @@ KeyOutcome LineEditor::type(char byte) {
   return put(byte) ? KeyOutcome::TextChanged : KeyOutcome::Beep;
 }
 
-KeyOutcome LineEditor::backspace() {
+KeyOutcome LineEditor::typeKey(Key key) {
+  return type(static_cast<char>(key.code));
+}
+
+KeyOutcome LineEditor::backspace(Key) {
   if (text_.empty()) return KeyOutcome::Nothing;
   // At the start of the line there is nothing to the left: the character
   // under the cursor goes instead.
@@ -238,18 +148,22 @@ KeyOutcome LineEditor::backspace() {
   return KeyOutcome::TextChanged;
 }
 
-KeyOutcome LineEditor::deleteUnderCursor() {
+KeyOutcome LineEditor::deleteUnderCursor(Key) {
   if (cursor_ == text_.size()) return KeyOutcome::Nothing;
   text_.erase(cursor_, 1);
   return KeyOutcome::TextChanged;
 }
 
-KeyOutcome LineEditor::right() {
+KeyOutcome LineEditor::left(Key) {
+  return moveTo(cursor_ > 0 ? cursor_ - 1 : 0);
+}
+
+KeyOutcome LineEditor::right(Key) {
   if (cursor_ < text_.size()) return moveTo(cursor_ + 1);
   return type(BLANK);
 }
 
-KeyOutcome LineEditor::wordLeft() {
+KeyOutcome LineEditor::wordLeft(Key) {
   std::size_t index = cursor_;
   while (index > 0 && !isWordCharacter(text_[index - 1])) --index;
   if (index == 0) return KeyOutcome::CursorMoved;  // no word begins before the cursor
@@ -257,7 +171,7 @@ KeyOutcome LineEditor::wordLeft() {
   return moveTo(index);
 }
 
-KeyOutcome LineEditor::wordRight() {
+KeyOutcome LineEditor::wordRight(Key) {
   std::size_t index = cursor_;
   while (index < text_.size() && isWordCharacter(text_[index])) ++index;
   while (index < text_.size() && !isWordCharacter(text_[index])) ++index;
@@ -269,26 +183,39 @@ KeyOutcome LineEditor::moveTo(std::size_t index) {
   return KeyOutcome::CursorMoved;
 }
 
-KeyOutcome LineEditor::removeToEnd() {
+KeyOutcome LineEditor::home(Key) {
+  return moveTo(0);
+}
+
+KeyOutcome LineEditor::end(Key) {
+  return moveTo(text_.size());
+}
+
+KeyOutcome LineEditor::removeToEnd(Key) {
   if (cursor_ == text_.size()) return KeyOutcome::CursorMoved;
   text_.erase(cursor_);
   return KeyOutcome::TextChanged;
 }
 
-KeyOutcome LineEditor::clear() {
+KeyOutcome LineEditor::clear(Key) {
   const bool hadText = !text_.empty();
   text_.clear();
   cursor_ = 0;
   return hadText ? KeyOutcome::TextChanged : KeyOutcome::CursorMoved;
 }
 
-KeyOutcome LineEditor::tab() {
+KeyOutcome LineEditor::tab(Key) {
   const std::size_t blanks = TAB_WIDTH - cursor_ % TAB_WIDTH;
   const std::string before = text_;
   for (std::size_t i = 0; i < blanks; ++i) {
     if (!put(BLANK)) return KeyOutcome::Beep;
   }
   return text_ == before ? KeyOutcome::CursorMoved : KeyOutcome::TextChanged;
+}
+
+KeyOutcome LineEditor::toggleInsert(Key) {
+  insert_ = !insert_;
+  return KeyOutcome::CursorMoved;
 }
 
 }  // namespace lexibox

@@ -37,37 +37,54 @@ class LineEditor {
   // Applies one key to the line and tells what it did.
   KeyOutcome handle(Key key);
 
-  // What a key means to the editor; several keys share one meaning.
-  enum class Action;
-
  private:
-  // Runs the handler of the key's meaning.
-  KeyOutcome perform(Action action, Key key);
-  // The handlers that need nothing from the key itself.
-  KeyOutcome perform(Action action);
+  // What a key means to the editor: its handler and whether it leaves
+  // insert mode; several keys share one meaning.
+  struct Action;
+  // The actions and the keys that have them; a member, so that its rows
+  // reach the handlers.
+  struct KeyTable;
+
   // Puts `byte` at the cursor in the current mode; false when the line is full.
   bool put(char byte);
   // A typed character, refused with a beep when the line is full or the
   // character is one the line does not take.
   KeyOutcome type(char byte);
-  // Removes left of the cursor, or under it at the start of the line.
-  KeyOutcome backspace();
-  // Removes the character under the cursor.
-  KeyOutcome deleteUnderCursor();
-  // One place right, or a blank added at the end of the line.
-  KeyOutcome right();
-  // Back to the start of this word or of the nearest one before the cursor.
-  KeyOutcome wordLeft();
-  // On to the start of the next word, or to the end of the line.
-  KeyOutcome wordRight();
   // Puts the cursor at `index`.
   KeyOutcome moveTo(std::size_t index);
+
+  // The handlers of the key table. Each is given the key, which only typing
+  // reads.
+  // Types the key's character.
+  KeyOutcome typeKey(Key key);
+  // Removes left of the cursor, or under it at the start of the line.
+  KeyOutcome backspace(Key);
+  // Removes the character under the cursor.
+  KeyOutcome deleteUnderCursor(Key);
+  // One place left, staying at the start of the line.
+  KeyOutcome left(Key);
+  // One place right, or a blank added at the end of the line.
+  KeyOutcome right(Key);
+  // Back to the start of this word or of the nearest one before the cursor.
+  KeyOutcome wordLeft(Key);
+  // On to the start of the next word, or to the end of the line.
+  KeyOutcome wordRight(Key);
+  // To the start of the line.
+  KeyOutcome home(Key);
+  // Past the last character of the line.
+  KeyOutcome end(Key);
   // Removes everything from the cursor on.
-  KeyOutcome removeToEnd();
+  KeyOutcome removeToEnd(Key);
   // Empties the line.
-  KeyOutcome clear();
+  KeyOutcome clear(Key);
   // Blanks up to the next multiple of 8 in the current mode.
-  KeyOutcome tab();
+  KeyOutcome tab(Key);
+  // Switches between overwrite and insert mode.
+  KeyOutcome toggleInsert(Key);
+  // Changes nothing and tells `outcome`: a key the prompt acts on, or one
+  // that is silent or refused.
+  template <KeyOutcome outcome>
+  KeyOutcome report(Key);
 
   std::string text_;
   std::size_t cursor_ = 0;
