@@ -3,11 +3,9 @@
 
 #include <fcntl.h>
 #include <malloc.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -23,6 +21,7 @@
 #include "lists/file_byte_source.h"
 #include "lists/file_error.h"
 #include "lists/list_file.h"
+#include "lists/list_file_clash.h"
 #include "lists/list_file_name.h"
 #include "lists/list_writer.h"
 #include "lists/save_target.h"
@@ -53,30 +52,6 @@ bool writeToStream(const std::string& text, std::ostream& out) {
   return out.good();
 }
 
-// A name that a list file has: it ends in ".vcb", in any case.
-bool hasListSuffix(std::string_view name) {
-  if (name.size() < LIST_FILE_SUFFIX.size()) return false;
-  const std::string_view end = name.substr(name.size() - LIST_FILE_SUFFIX.size());
-  return std::equal(end.begin(), end.end(), LIST_FILE_SUFFIX.begin(), [](char one, char other) {
-    return std::tolower(static_cast<unsigned char>(one)) == other;
-  });
-}
-
-// Export writes text, and a list file holding text is a list lost: an OUTPUT
-// that is the exported list itself, or that is any list file, is refused
-// before anything is written. The reason, or nothing when it may be written.
-std::optional<std::string> refusalOf(const SaveTarget& target, const std::string& output,
-                                     const std::string& listFile) {
-  if (!target.existing()) return std::nullopt;
-  struct stat list {};
-  if (::stat(listFile.c_str(), &list) == 0 && list.st_dev == target.existing()->st_dev &&
-      list.st_ino == target.existing()->st_ino)
-    return "is the list being exported; export writes text, not a list";
-  if (hasListSuffix(output) || hasListSuffix(target.name()))
-    return "is a list file; export writes text, not a list";
-  return std::nullopt;
-}
-
 // Writes `text` to the file `output` the one way files are written: the old
 // contents stay whole until the new ones are complete. The reason when it
 // cannot, or nothing.
@@ -84,7 +59,8 @@ std::optional<std::string> writeToFile(const std::string& text, const std::strin
                                        const std::string& listFile) {
   try {
     const SaveTarget target = SaveTarget::resolve(output);
-    if (std::optional<std::string> refusal = refusalOf(target, output, listFile)) return refusal;
+    if (std::optional<std::string> refusal = listFileClash(target, output, listFile))
+      return refusal;
     replaceFile(target, text, KeepPrevious::NO);
   } catch (const FileError& error) {
     return error.what();

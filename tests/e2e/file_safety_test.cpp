@@ -77,34 +77,60 @@ void expectOneLineEndingWith(const PlainRunResult& result, const std::string& re
 
 // --- export writes text, never over a list ---
 
-TEST_F(FileSafetyTest, ExportOntoAListIsRefusedAndBothListsStayWhole) {
+// Every name a list or a kept version of one has or could have, existing or
+// not, in any case, reached directly, through a link or as a hard link.
+TEST_F(FileSafetyTest, ExportOntoAListIsRefusedAndEveryListStaysWhole) {
   struct Case {
     const char* output;
-    const char* reason;
+    std::string reason;
   };
+  const std::string rule = "; export writes text, not a list: write it to a name such as ";
+  const std::string named = "has the name of a list file" + rule;
+  const std::string itself = "is the list being exported" + rule + "verbes.txt";
   const std::vector<Case> cases{
-      {.output = "verbes.vcb",
-       .reason = "is the list being exported; export writes text, not a list"},
-      {.output = "text.txt",
-       .reason = "is the list being exported; export writes text, not a list"},
-      {.output = "autre.vcb", .reason = "is a list file; export writes text, not a list"},
-      {.output = "AUTRE.VCB", .reason = "is a list file; export writes text, not a list"},
-      {.output = "autre-text", .reason = "is a list file; export writes text, not a list"},
+      {.output = "verbes.vcb", .reason = itself},
+      {.output = "text.txt", .reason = itself},
+      {.output = "hard.txt", .reason = itself},
+      {.output = "autre.vcb", .reason = named + "autre.txt"},
+      {.output = "AUTRE.VCB", .reason = named + "AUTRE.txt"},
+      {.output = "new.vcb", .reason = named + "new.txt"},
+      {.output = "sub/New.Vcb", .reason = named + "sub/New.txt"},
+      {.output = "verbes.vcb~", .reason = named + "verbes.txt"},
+      {.output = "VERBES.VCB~", .reason = named + "VERBES.txt"},
+      {.output = "verbes.vcb.~1~", .reason = named + "verbes.txt"},
+      {.output = "verbes.VCB.~12~", .reason = named + "verbes.txt"},
+      {.output = "autre-text", .reason = named + "autre.txt"},
+      {.output = "kept-text", .reason = named + "verbes.txt"},
+      {.output = "numbered-text", .reason = named + "verbes.txt"},
+      {.output = "copy.txt",
+       .reason = "is the list file autre.vcb under another name" + rule + "verbes.txt"},
+      {.output = "sub/old.txt",
+       .reason = "is the list file verbes.vcb~ under another name" + rule + "sub/verbes.txt"},
   };
   write("verbes.vcb", VERBES);
+  write("verbes.vcb~", AUTRE);
+  write("verbes.vcb.~1~", AUTRE);
   write("autre.vcb", AUTRE);
   write("AUTRE.VCB", AUTRE);
+  fs::create_directory(directory_ / "sub");
   fs::create_symlink("verbes.vcb", directory_ / "text.txt");
+  fs::create_hard_link(directory_ / "verbes.vcb", directory_ / "hard.txt");
   fs::create_symlink("autre.vcb", directory_ / "autre-text");
+  fs::create_symlink("verbes.vcb~", directory_ / "kept-text");
+  fs::create_symlink("verbes.vcb.~1~", directory_ / "numbered-text");
+  fs::create_hard_link(directory_ / "autre.vcb", directory_ / "copy.txt");
+  fs::create_hard_link(directory_ / "verbes.vcb~", directory_ / "sub/old.txt");
   const std::set<std::string> before = entries();
+  const std::set<std::string> beforeBelow = entries(directory_ / "sub");
   for (const Case& each : cases) {
     SCOPED_TRACE(each.output);
     const PlainRunResult result = shell("\"$0\" export verbes " + std::string(each.output));
     expectOneLineEndingWith(result, std::string(each.output) + ": " + each.reason);
     EXPECT_EQ(read("verbes.vcb"), VERBES);
-    EXPECT_EQ(read("autre.vcb"), AUTRE);
-    EXPECT_EQ(read("AUTRE.VCB"), AUTRE);
+    for (const char* other : {"verbes.vcb~", "verbes.vcb.~1~", "autre.vcb", "AUTRE.VCB"})
+      EXPECT_EQ(read(other), AUTRE) << other;
     EXPECT_EQ(entries(), before);
+    EXPECT_EQ(entries(directory_ / "sub"), beforeBelow);
   }
 }
 
