@@ -2,7 +2,9 @@
 #include "actions/create_quiz.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "actions/file_error_report.h"
 #include "actions/program_state.h"
@@ -62,10 +64,10 @@ void typeEntries(Console& console, VocabList& list) {
 }
 
 // A name the save could never take is asked again at once, like one that is
-// too long: a "/" would name a file in another directory, which the save
-// refuses, so the typed list could not be saved under that name.
+// too long; an empty one is the user giving up.
 bool mustAskAgain(std::string_view name) {
-  return name.size() > MAX_LIST_NAME_LENGTH || name.find('/') != std::string_view::npos;
+  const std::optional<ListNameFault> fault = listNameFault(name);
+  return fault && *fault != ListNameFault::EMPTY;
 }
 
 // Asks for the list name until it is one the save can take; it goes straight

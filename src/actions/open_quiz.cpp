@@ -37,7 +37,9 @@ std::string askListName(Console& console) {
                              " characters max, leave off " + listFileSuffixInCapitals() + "): ";
   for (;;) {
     std::string name = promptLine(console, prompt);
-    if (name.size() <= MAX_LIST_NAME_LENGTH) return name;
+    // Only a long name is asked again: any other is looked for, and one
+    // that cannot name a list file of this directory fails at the preview.
+    if (listNameFault(name) != ListNameFault::TOO_LONG) return name;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "text/ascii_case.h"
 #include "text/cp437.h"
 #include "text/utf8.h"
 
@@ -37,13 +38,31 @@ bool namesUtf8(std::string name) {
 
 }  // namespace
 
+std::optional<ListNameFault> listNameFault(std::string_view typed) {
+  if (typed.empty()) return ListNameFault::EMPTY;
+  if (typed.size() > MAX_LIST_NAME_LENGTH) return ListNameFault::TOO_LONG;
+  if (typed.find('/') != std::string_view::npos) return ListNameFault::NAMES_ELSEWHERE;
+  return std::nullopt;
+}
+
+std::string describeListNameFault(ListNameFault fault) {
+  switch (fault) {
+    case ListNameFault::EMPTY:
+      return "is empty";
+    case ListNameFault::TOO_LONG:
+      return "is longer than " + std::to_string(MAX_LIST_NAME_LENGTH) + " characters";
+    case ListNameFault::NAMES_ELSEWHERE:
+      return "holds a '/': lists are files of the current directory";
+  }
+  return "is no list name";
+}
+
+bool hasListSuffix(std::string_view name) {
+  return endsWithInAnyCase(name, LIST_FILE_SUFFIX);
+}
+
 std::string_view withoutListSuffix(std::string_view name) {
-  if (name.size() < LIST_FILE_SUFFIX.size()) return name;
-  const std::string_view end = name.substr(name.size() - LIST_FILE_SUFFIX.size());
-  const bool isSuffix = std::equal(
-      end.begin(), end.end(), LIST_FILE_SUFFIX.begin(),
-      [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
-  return isSuffix ? name.substr(0, name.size() - LIST_FILE_SUFFIX.size()) : name;
+  return hasListSuffix(name) ? name.substr(0, name.size() - LIST_FILE_SUFFIX.size()) : name;
 }
 
 std::string listFileSuffixInCapitals() {

@@ -2,26 +2,13 @@
 #include "platform/list_files.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
+#include "text/ascii_case.h"
+
 namespace lexibox {
-namespace {
 
-bool endsWithInAnyCase(std::string_view name, std::string_view suffix) {
-  if (name.size() < suffix.size()) return false;
-  const std::string_view end = name.substr(name.size() - suffix.size());
-  return std::equal(end.begin(), end.end(), suffix.begin(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) ==
-           std::tolower(static_cast<unsigned char>(b));
-  });
-}
-
-}  // namespace
-
-// Files brought from older systems carry the suffix in capitals, so every
-// case of it counts.
 std::vector<std::string> listFilesWithSuffixInAnyCase(std::string_view suffix) {
   std::vector<std::string> names;
   std::filesystem::directory_iterator entries(".");

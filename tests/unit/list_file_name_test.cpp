@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,35 @@ TEST(ListFileNameTest, SuffixInAnyCaseIsTakenOff) {
       {"caf\x82.vCb", "caf\x82"},
   };
   for (const auto& [name, stem] : cases) EXPECT_EQ(withoutListSuffix(name), stem) << name;
+}
+
+TEST(ListFileNameTest, SuffixIsFoundInAnyCase) {
+  for (const char* name : {"a.vcb", "a.VCB", "a.vCb", ".vcb"})
+    EXPECT_TRUE(hasListSuffix(name)) << name;
+  for (const char* name : {"a.vc", "avcb", "a.vcb~", "a,vcb", "a.vcb.txt", ""})
+    EXPECT_FALSE(hasListSuffix(name)) << name;
+}
+
+// One rule for every list name, typed in a dialogue or given to import: the
+// first fault in a fixed order, or none.
+TEST(ListFileNameTest, ListNamesAreCheckedByOneRule) {
+  struct Case {
+    std::string typed;
+    std::optional<ListNameFault> fault;
+  };
+  const std::vector<Case> cases{
+      {"verbs", std::nullopt},
+      {"12345678", std::nullopt},
+      {"caf\x82", std::nullopt},
+      {".vcb", std::nullopt},
+      {"", ListNameFault::EMPTY},
+      {"123456789", ListNameFault::TOO_LONG},
+      {"a/b", ListNameFault::NAMES_ELSEWHERE},
+      {"/", ListNameFault::NAMES_ELSEWHERE},
+      {"a/b/c/d/e", ListNameFault::TOO_LONG},
+  };
+  for (const Case& c : cases) EXPECT_EQ(listNameFault(c.typed), c.fault) << c.typed;
+  EXPECT_EQ(describeListNameFault(ListNameFault::TOO_LONG), "is longer than 8 characters");
 }
 
 TEST(ListFileNameTest, TypedNamesBecomeUtf8AndComeBack) {

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#include "app/command_report.h"
+
+#include <cstddef>
+#include <string>
+
+namespace lexibox {
+namespace {
+
+std::string counted(std::size_t count, std::string_view what) {
+  return std::to_string(count) + " " + std::string(what) + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::ostream& failureLine(std::ostream& err) {
+  return err << "lexibox: ";
+}
+
+void reportImportDiagnostics(const ImportDiagnostics& diagnostics, std::string_view fileName,
+                             std::ostream& err) {
+  for (const std::string& line : diagnostics.messages()) err << line << '\n';
+  const std::size_t count = diagnostics.errorCount();
+  if (count == 0) return;
+  if (const std::size_t more = count - diagnostics.shownErrors().size(); more > 0)
+    failureLine(err) << "and " << counted(more, "more error") << '\n';
+  failureLine(err) << fileName << " not written: " << counted(count, "error") << '\n';
+}
+
+}  // namespace lexibox
