@@ -6,11 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
-
 #include "lists/list_file_name.h"
 #include "posix/retry.h"
+#include "text/ascii_case.h"
 
 namespace lexibox {
 namespace {
@@ -19,16 +17,9 @@ constexpr std::string_view WHY_NOT =
     "; export writes text, not a list: write it to a name such as ";
 constexpr std::string_view TEXT_SUFFIX = ".txt";
 
-std::string lowerCase(std::string_view name) {
-  std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
-
 // Where the list suffix of a name of list file form begins, or npos.
 std::size_t listSuffixStart(std::string_view name) {
-  const std::string lower = lowerCase(name);
+  const std::string lower = lowered(name);
   const std::string suffix(LIST_FILE_SUFFIX);
   if (lower.ends_with(suffix)) return lower.size() - suffix.size();
   if (lower.ends_with(suffix + "~")) return lower.size() - suffix.size() - 1;
