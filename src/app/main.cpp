@@ -4,7 +4,6 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
-#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -12,34 +11,20 @@
 #include "actions/settings.h"
 #include "app/command_line.h"
 #include "app/main_menu.h"
+#include "app/real_platform.h"
 #include "app/run_command_line.h"
 #include "console/console.h"
 #include "console/program_end.h"
-#include "platform/alsa_speaker.h"
-#include "platform/curses_terminal.h"
-#include "platform/silent_speaker.h"
-#include "platform/system_clock.h"
 
 namespace {
 
-// The speaker the settings ask for: a quiet run never creates the sound
-// backend, so it neither loads the sound library nor opens a device.
-std::unique_ptr<lexibox::Speaker> makeSpeaker(const lexibox::Settings& settings) {
-  if (settings.quiet) return std::make_unique<lexibox::SilentSpeaker>();
-  return std::make_unique<lexibox::AlsaSpeaker>();
-}
-
 // Runs the program on the real terminal; the terminal is given back when
-// this returns or throws. It is declared after the speaker so that it goes
-// first: the terminal is back in the user's hands before the speaker's last
-// drain, whatever the sound device does.
+// this returns or throws.
 int run(const lexibox::Settings& settings) {
-  const std::unique_ptr<lexibox::Speaker> speaker = makeSpeaker(settings);
-  lexibox::SystemClock clock;
-  lexibox::CursesTerminal terminal;
   const auto sound = settings.quiet ? lexibox::Sound::Off : lexibox::Sound::On;
-  lexibox::Console console(lexibox::Platform{terminal, clock, *speaker}, sound);
-  return lexibox::mainMenu(console, clock, settings);
+  lexibox::RealPlatform real(sound);
+  lexibox::Console console(real.platform(), sound);
+  return lexibox::mainMenu(console, real.clock(), settings);
 }
 
 // Needs no memory of its own, so that it also reports running out of it.

@@ -8,11 +8,9 @@
 #include <csignal>
 #include <string>
 
+#include "app/real_platform.h"
 #include "console/console.h"
 #include "console/prompt_line.h"
-#include "platform/alsa_speaker.h"
-#include "platform/curses_terminal.h"
-#include "platform/system_clock.h"
 
 namespace {
 
@@ -45,9 +43,7 @@ __attribute__((no_sanitize("undefined"))) void commit(const std::string& fault) 
 }  // namespace
 
 int main() {
-  lexibox::AlsaSpeaker speaker;
-  lexibox::SystemClock clock;
-  lexibox::CursesTerminal terminal;
-  lexibox::Console console(lexibox::Platform{terminal, clock, speaker});
+  lexibox::RealPlatform real(lexibox::Sound::On);
+  lexibox::Console console(real.platform());
   for (;;) commit(lexibox::promptLine(console, "Fault> "));
 }

@@ -9,13 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/real_platform.h"
 #include "console/console.h"
 #include "e2e/probes/save_probe_list.h"
 #include "lists/list_file.h"
 #include "lists/vocab_list.h"
-#include "platform/alsa_speaker.h"
-#include "platform/curses_terminal.h"
-#include "platform/system_clock.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;
@@ -33,10 +31,8 @@ int main(int argc, char** argv) {
   }
   list.wordCount = lexibox::e2e::PROBE_PAIRS;
 
-  lexibox::CursesTerminal terminal;
-  lexibox::SystemClock clock;
-  lexibox::AlsaSpeaker speaker;
-  lexibox::Console console(lexibox::Platform{terminal, clock, speaker});
+  lexibox::RealPlatform real(lexibox::Sound::On);
+  lexibox::Console console(real.platform());
   lexibox::saveList(argv[1], list);
   console.writeText("saved", true);
   console.readKey();

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#include "app/real_platform.h"
+
+#include "platform/alsa_speaker.h"
+#include "platform/silent_speaker.h"
+
+namespace lexibox {
+namespace {
+
+std::unique_ptr<Speaker> makeSpeaker(Sound sound) {
+  if (sound == Sound::Off) return std::make_unique<SilentSpeaker>();
+  return std::make_unique<AlsaSpeaker>();
+}
+
+}  // namespace
+
+RealPlatform::RealPlatform(Sound sound) : speaker_(makeSpeaker(sound)) {}
+
+}  // namespace lexibox
