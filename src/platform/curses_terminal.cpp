@@ -84,10 +84,44 @@ void drawCell(int row, int column, std::uint8_t byte) {
   mvadd_wch(row, column, &cell);
 }
 
+// TERM's value as the notice shows it: a byte that is not printable ASCII
+// as \xHH and the backslash doubled, so that no control sequence in the
+// value reaches the terminal and every byte can be told; a value longer than
+// any type's name is cut short, so that the notice fits its place.
+std::string shownTermValue(std::string_view value) {
+  constexpr std::size_t MOST_SHOWN = 100;
+  std::string shown;
+  for (const char c : value.substr(0, MOST_SHOWN)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      shown += "\\\\";
+    } else if (byte >= ' ' && byte < 0x7F) {
+      shown += c;
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      shown += escaped;
+    }
+  }
+  if (value.size() > MOST_SHOWN) shown += "...";
+  return shown;
+}
+
 // What the program says at its end when TERM names no description it has.
 std::string unknownTypeNotice(const char* term) {
   if (term == nullptr) return std::string("lexibox: TERM is not set; drew for ") + FALLBACK_TERM;
-  return std::string("lexibox: unknown terminal type '") + term + "'; drew for " + FALLBACK_TERM;
+  return "lexibox: unknown terminal type '" + shownTermValue(term) + "'; drew for " + FALLBACK_TERM;
+}
+
+// Whether `frame` is a blank screen with the cursor home: what the terminal
+// shows when the program has just cleared it, or not yet drawn.
+bool blankWithCursorHome(const ShownFrame& frame) {
+  if (!frame.screen || frame.screen->pastEnd()) return false;
+  if (frame.screen->row() != 1 || frame.screen->column() != 1) return false;
+  for (int row = 1; row <= Screen::ROWS; ++row) {
+    if (!frame.screen->rowText(row).empty()) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -128,7 +162,6 @@ CursesTerminal::~CursesTerminal() {
   std::fflush(stdout);
   restore_.restore();
   delscreen(curses_);
-  if (!unknownTypeNotice_.empty()) std::fprintf(stderr, "%s\n", unknownTypeNotice_.c_str());
 }
 
 namespace {
@@ -155,10 +188,11 @@ void CursesTerminal::setUpCurses() {
       refuseTerminalType();
     }
     // An unknown or missing TERM must not stop the program: every terminal
-    // emulator of today understands what xterm's description sends.
-    unknownTypeNotice_ = unknownTypeNotice(std::getenv("TERM"));
+    // emulator of today understands what xterm's description sends. The
+    // restore says so at every ending, a signal's too.
     curses_ = newterm_sp(prepared, FALLBACK_TERM, stdout, stdin);
     if (curses_ == nullptr) throw std::runtime_error("cannot set up the terminal");
+    restore_.setEndingNotice(unknownTypeNotice(std::getenv("TERM")) + "\n");
   }
   set_term(curses_);
   if (!canAddressCursor()) {
@@ -214,10 +248,27 @@ void CursesTerminal::loadTerminalKeys() {
   }
 }
 
+// A type without an alternate screen (the Linux console, vt100, vt220)
+// would leave the program's screen under the shell's prompt; there the
+// restore first clears it, with the bytes that the menu's own exit sends,
+// unless the terminal shows a cleared screen already.
 void CursesTerminal::prepareUndoBytes() {
-  undoBase_ =
-      expanded(capability("sgr0")) + expanded(capability("cnorm")) + expanded(capability("rmcup"));
-  restore_.setUndoBytes(undoBase_);
+  const char* leave = capability("rmcup");
+  if (leave == nullptr) clearBytes_ = expanded(capability("clear"));
+  undoBase_ = expanded(capability("sgr0")) + expanded(capability("cnorm")) + expanded(leave);
+  updateUndoBytes();
+}
+
+void CursesTerminal::updateUndoBytes() {
+  std::string undo = clearOnRestore_ ? clearBytes_ : std::string();
+  if (shapeSent_) undo += shapeResetSequence(capabilities_.shapes);
+  restore_.setUndoBytes(undo + undoBase_);
+}
+
+void CursesTerminal::setClearOnRestore(bool clear) {
+  if (clearBytes_.empty() || clear == clearOnRestore_) return;
+  clearOnRestore_ = clear;
+  updateUndoBytes();
 }
 
 void CursesTerminal::present(const Screen& screen) {
@@ -235,6 +286,10 @@ void CursesTerminal::draw() {
 // visibility and shape) goes out first, in one write of its own.
 void CursesTerminal::apply(const RenderPlan& plan) {
   if (plan.content == RenderPlan::Content::Nothing) return;
+  // The clear is added to the restore before a frame that needs it goes out,
+  // and dropped only once a cleared screen has.
+  const bool cleared = blankWithCursorHome(plan.shown);
+  if (!cleared) setClearOnRestore(true);
   if (plan.erase) erase();
   for (const CellDraw& cell : plan.cells) drawCell(cell.row, cell.column, cell.byte);
   for (const NoticeLine& line : plan.notice) mvaddstr(line.row, line.column, line.text.c_str());
@@ -244,6 +299,7 @@ void CursesTerminal::apply(const RenderPlan& plan) {
   sendOwnBytes();
   refresh();
   shown_ = plan.shown;
+  if (cleared) setClearOnRestore(false);
 }
 
 // The cursor's visibility is kept here rather than by curs_set(), which
@@ -268,7 +324,7 @@ void CursesTerminal::addCursorShape(CursorShape shape) {
   }
   if (!shapeSent_) {
     shapeSent_ = true;
-    restore_.setUndoBytes(std::string(shapeResetSequence(capabilities_.shapes)) + undoBase_);
+    updateUndoBytes();
   }
 }
 

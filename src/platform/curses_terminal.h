@@ -54,6 +54,10 @@ class CursesTerminal : public Terminal {
   void leaveCursesModeOnce();
   void loadTerminalKeys();
   void prepareUndoBytes();
+  // Hands the restore the undo bytes for what the terminal shows now.
+  void updateUndoBytes();
+  // Whether the restore clears the screen first (types without an alternate screen).
+  void setClearOnRestore(bool clear);
   // Plans the latest screen against what the terminal shows and applies it.
   void draw();
   void apply(const RenderPlan& plan);
@@ -71,11 +75,13 @@ class CursesTerminal : public Terminal {
   std::optional<Screen> latest_;  // the last screen handed to present()
   ShownFrame shown_;              // what the terminal shows now
   TerminalCapabilities capabilities_;
-  std::string undoBase_;               // the undo bytes before any cursor shape was sent
+  std::string undoBase_;  // the undo bytes but the clear and the shape's reset
+  std::string
+      clearBytes_;  // clears the screen and homes the cursor; empty with an alternate screen
+  bool clearOnRestore_ = false;        // the terminal shows something the restore must clear
   bool shapeSent_ = false;             // a cursor shape went out, so the restore resets it
   std::optional<bool> cursorVisible_;  // what the terminal shows of the cursor; unknown at first
-  std::string ownBytes_;           // bytes of our own, outside ncurses' model, for the next frame
-  std::string unknownTypeNotice_;  // said at the end when TERM named no known type
+  std::string ownBytes_;  // bytes of our own, outside ncurses' model, for the next frame
 };
 
 }  // namespace lexibox

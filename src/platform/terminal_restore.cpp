@@ -45,6 +45,8 @@ struct PreparedRestore {
   termios modes{};
   std::array<UndoBytes, 2> undo{};
   std::atomic<int> current{0};
+  std::array<char, TerminalRestore::NOTICE_CAPACITY> notice{};
+  std::atomic<std::size_t> noticeLength{0};  // 0 while the notice is being copied
   std::atomic<bool> restored{false};
   std::array<int, MOST_SIGNALS> signals{};
   std::size_t signalCount = 0;
@@ -58,6 +60,7 @@ PreparedRestore prepared;
 std::array<HookSlot, TerminalRestore::HOOK_CAPACITY> endingHooks;
 
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+                  std::atomic<std::size_t>::is_always_lock_free &&
                   std::atomic<TerminalRestore::EndingHook>::is_always_lock_free &&
                   std::atomic<void*>::is_always_lock_free,
               "the signal handler needs lock-free atomics");
@@ -74,12 +77,17 @@ bool setSavedModes() {
   return result == 0;
 }
 
-// The restore itself, the same for every path; it runs once. Async-signal-safe.
+// The restore itself, the same for every path; it runs once. The notice
+// goes last, so that it stands below whatever the terminal shows once it is
+// back. Async-signal-safe.
 bool restoreOnce(const timespec& deadline) {
   if (prepared.restored.exchange(true)) return true;
   const UndoBytes& undo = prepared.undo[static_cast<std::size_t>(prepared.current.load())];
   writeAllBefore(STDOUT_FILENO, std::string_view(undo.bytes.data(), undo.length), deadline);
-  return setSavedModes();
+  const bool modesBack = setSavedModes();
+  writeAllBefore(STDERR_FILENO, std::string_view(prepared.notice.data(), prepared.noticeLength),
+                 deadline);
+  return modesBack;
 }
 
 void runEndingHooks(const timespec& deadline) {
@@ -167,6 +175,7 @@ TerminalRestore::TerminalRestore(int fd) {
   prepared.fd = fd;
   prepared.undo[0].length = 0;
   prepared.current.store(0);
+  prepared.noticeLength.store(0);
   prepared.restored.store(false);
   try {
     installHandlerStack();
@@ -194,6 +203,13 @@ void TerminalRestore::setUndoBytes(std::string_view bytes) {
   spare.length = std::min(bytes.size(), UNDO_CAPACITY);
   std::memcpy(spare.bytes.data(), bytes.data(), spare.length);
   prepared.current.store(next);
+}
+
+void TerminalRestore::setEndingNotice(std::string_view line) {
+  prepared.noticeLength.store(0);
+  const std::size_t length = std::min(line.size(), NOTICE_CAPACITY);
+  std::memcpy(prepared.notice.data(), line.data(), length);
+  prepared.noticeLength.store(length);
 }
 
 bool TerminalRestore::restore() const {

@@ -46,9 +46,15 @@ class TerminalRestore {
   // they are being copied. Longer ones are cut short.
   void setUndoBytes(std::string_view bytes);
 
-  // Gives the terminal back now: writes the undo bytes and sets the saved
-  // modes, as a signal would. Only the first restore of a run does anything;
-  // false when the terminal refused the modes.
+  // A line for standard error that every ending writes once the terminal is
+  // back, a signal's as well as the normal exit's: a notice that the screen
+  // would have hidden. It is meant to be set once, while the ending signals
+  // are held back; a longer one is cut short.
+  void setEndingNotice(std::string_view line);
+
+  // Gives the terminal back now: writes the undo bytes, sets the saved modes
+  // and writes the ending notice, as a signal would. Only the first restore
+  // of a run does anything; false when the terminal refused the modes.
   bool restore() const;
 
   // Registers `hook` with `context` for an ending signal; it may be done
@@ -59,6 +65,8 @@ class TerminalRestore {
 
   // Longest undo string kept.
   static constexpr std::size_t UNDO_CAPACITY = 256;
+  // Longest ending notice kept.
+  static constexpr std::size_t NOTICE_CAPACITY = 512;
   // How many hooks can be registered at once.
   static constexpr std::size_t HOOK_CAPACITY = 4;
   // The most the restore of a signal, or of an exit, waits for the terminal.

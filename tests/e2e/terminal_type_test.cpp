@@ -2,7 +2,11 @@
 // A terminal type that cannot put the cursor on a given cell cannot show the
 // screen: the program says so in one line on standard error and ends with
 // status 1 before anything is drawn.
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -89,6 +93,29 @@ class TypeRun {
  public:
   explicit TypeRun(const std::string& term) : session_(optionsFor(term)) {}
 
+  testing::AssertionResult atTheMenu() {
+    return session_.waitForRowContaining(test_menu::PROMPT_ROW, test_menu::CHOICE_PROMPT_SHOWN);
+  }
+  // Types "ab" at the menu's prompt, so that the screen shows more than the
+  // menu, and ends the program with `signal` once the prompt shows it; what
+  // the program wrote from the signal on is kept.
+  testing::AssertionResult typeThenSignal(int signal) {
+    if (auto shown = atTheMenu(); !shown) return shown;
+    session_.type("ab");
+    if (auto typed = session_.waitForRowContaining(test_menu::PROMPT_ROW, "==> ab"); !typed)
+      return typed;
+    session_.settle();
+    const std::size_t before = session_.rawOutput().size();
+    session_.sendSignal(signal);
+    auto ended = session_.waitForExit();
+    afterSignal_ = session_.rawOutput().substr(before);
+    return ended;
+  }
+  testing::AssertionResult exitFromTheMenu() {
+    if (auto shown = atTheMenu(); !shown) return shown;
+    session_.type("e\r");
+    return session_.waitForExit();
+  }
   testing::AssertionResult insertThenExit() {
     if (auto shown =
             session_.waitForRowContaining(test_menu::PROMPT_ROW, test_menu::CHOICE_PROMPT_SHOWN);
@@ -99,6 +126,7 @@ class TypeRun {
     return session_.waitForExit();
   }
   const std::string& output() const { return session_.rawOutput(); }
+  const std::string& afterSignal() const { return afterSignal_; }
   std::string standardError() const { return session_.readFile("stderr.txt"); }
   const PtySession& session() const { return session_; }
 
@@ -110,6 +138,7 @@ class TypeRun {
     return options;
   }
   PtySession session_;
+  std::string afterSignal_;
 };
 
 // Whether `output` holds a cursor-shape request: CSI, digits, space, "q".
@@ -156,13 +185,90 @@ TEST(TerminalTypeOutputTest, XtermGetsDecscusrShapesAndTheirReset) {
 }
 
 // An unknown type is drawn for as xterm, and the program says so once, at
-// its end, where the message is not drawn over.
-TEST(TerminalTypeOutputTest, AnUnknownTypeIsNamedOnceAtTheEnd) {
-  TypeRun run("foobar");
-  ASSERT_TRUE(run.insertThenExit());
-  EXPECT_EQ(run.session().exitCode(), 0);
-  EXPECT_EQ(run.standardError(), "lexibox: unknown terminal type 'foobar'; drew for xterm\n");
+// its end, where the message is not drawn over: after the exit and after an
+// ending signal alike. The value is shown with its control bytes escaped, so
+// that none of them reaches the terminal, and a long one is cut short.
+struct NoticeCase {
+  const char* name;
+  std::string term;
+  int signal;  // 0: the menu's exit
+  std::string notice;
+};
+
+void PrintTo(const NoticeCase& c, std::ostream* out) {
+  *out << c.name;
 }
+
+class UnknownTypeNoticeTest : public testing::TestWithParam<NoticeCase> {};
+
+TEST_P(UnknownTypeNoticeTest, IsWrittenOnceAtEveryEnding) {
+  const NoticeCase& c = GetParam();
+  TypeRun run(c.term);
+  ASSERT_TRUE(c.signal == 0 ? run.exitFromTheMenu() : run.typeThenSignal(c.signal));
+  ASSERT_TRUE(run.session().waitStatus());
+  if (c.signal == 0) {
+    EXPECT_EQ(run.session().exitCode(), 0);
+  } else {
+    EXPECT_TRUE(WIFSIGNALED(*run.session().waitStatus()));
+    EXPECT_EQ(WTERMSIG(*run.session().waitStatus()), c.signal);
+  }
+  EXPECT_EQ(run.standardError(),
+            "lexibox: unknown terminal type '" + c.notice + "'; drew for xterm\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, UnknownTypeNoticeTest,
+    testing::Values(NoticeCase{"Exit", "foobar", 0, "foobar"},
+                    NoticeCase{"Term", "foobar", SIGTERM, "foobar"},
+                    NoticeCase{"HangUp", "foobar", SIGHUP, "foobar"},
+                    NoticeCase{"ControlBytes", "x\x1b]0;title\x07\\y\x7f\xC3\xA9", SIGTERM,
+                               "x\\x1B]0;title\\x07\\\\y\\x7F\\xC3\\xA9"},
+                    NoticeCase{"Long", std::string(150, 'v'), 0, std::string(100, 'v') + "..."}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// A type without an alternate screen keeps what it shows after the program
+// ends: an ending signal must leave it as the menu's exit does, cleared with
+// the cursor home, by the very bytes that the exit ends with.
+struct SignalCase {
+  const char* name;
+  std::string term;
+  int signal;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class EndingSignalTest : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(EndingSignalTest, LeavesTheScreenAsTheExitDoes) {
+  const SignalCase& c = GetParam();
+  TypeRun exited(c.term);
+  ASSERT_TRUE(exited.exitFromTheMenu());
+  TypeRun signalled(c.term);
+  ASSERT_TRUE(signalled.typeThenSignal(c.signal));
+
+  const ScreenSnapshot shown = signalled.session().snapshot();
+  EXPECT_TRUE(shown.blank()) << shown.dump();
+  EXPECT_EQ(shown.cursor, (CursorPosition{1, 1}));
+  EXPECT_EQ(shown.dump(), exited.session().snapshot().dump());
+  EXPECT_TRUE(exited.output().ends_with(signalled.afterSignal()))
+      << "after the signal: " << testing::PrintToString(signalled.afterSignal())
+      << "\nthe exit's end: "
+      << testing::PrintToString(exited.output().substr(
+             exited.output().size() - std::min(exited.output().size(), std::size_t{64})));
+  EXPECT_TRUE(signalled.afterSignal().starts_with("\x1b[H\x1b[J"))
+      << testing::PrintToString(signalled.afterSignal());
+  EXPECT_TRUE(sameModes(signalled.session().modesAtStart(), signalled.session().currentModes()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, EndingSignalTest,
+                         testing::Values(SignalCase{"LinuxTerm", "linux", SIGTERM},
+                                         SignalCase{"LinuxHangUp", "linux", SIGHUP},
+                                         SignalCase{"Vt100Term", "vt100", SIGTERM},
+                                         SignalCase{"Vt220Term", "vt220", SIGTERM},
+                                         SignalCase{"Vt220HangUp", "vt220", SIGHUP}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace lexibox::e2e
