@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/accent_keys.h"
@@ -26,15 +27,37 @@ constexpr double CLICK_TICKS = 0.1;
 // so the echo is never held back.
 constexpr std::chrono::milliseconds BLINK_PHASE{150};
 
-// A key as the field sees it: one byte, or nothing for the empty key.
-using FieldKey = std::optional<std::uint8_t>;
+// A key as the field sees it.
+struct FieldKey {
+  enum class Kind {
+    Empty,  // no key, or one that does nothing here: the cursor only blinks
+    Erase,  // Backspace, Ctrl+H
+    Enter,  // Enter, Ctrl+M: `bytes` is its byte, echoed as a line end
+    Type,   // `bytes` go into the text
+  };
+  Kind kind = Kind::Empty;
+  std::string bytes;
+};
 
-// Ordinary characters stay as they are; only extended keys are looked up
-// among the accent keys, and every other extended key comes out empty.
+FieldKey typing(std::string_view bytes) {
+  return FieldKey{FieldKey::Kind::Type, std::string(bytes)};
+}
+
+// Ordinary characters stay as they are, and a typed text is typed whole;
+// only extended keys are looked up among the accent keys, and every other
+// extended key comes out empty.
 FieldKey fieldKey(std::optional<Key> key) {
-  if (!key) return std::nullopt;
-  if (!key->extended) return key->code;
-  return AccentKeyTable::letterFor(key->code);
+  if (!key) return {};
+  if (key->isText()) return typing(key->typedText());
+  if (key->isCharacter(chars::BACKSPACE)) return FieldKey{FieldKey::Kind::Erase, {}};
+  if (key->isCharacter(chars::ENTER)) {
+    return FieldKey{FieldKey::Kind::Enter, std::string(1, static_cast<char>(chars::ENTER))};
+  }
+  if (!key->extended) return typing(std::string(1, static_cast<char>(key->code)));
+  if (const auto letter = AccentKeyTable::letterFor(key->code)) {
+    return typing(std::string(1, static_cast<char>(*letter)));
+  }
+  return {};
 }
 
 // One call of editField.
@@ -68,13 +91,21 @@ Screen onNextRow(Screen screen, int startColumn) {
   return screen;
 }
 
-// Whether `byte` can be shown with the block after it: on the cursor's row,
-// or, in a run-on field, at the start of the next row.
-bool hasRoomFor(const Field& field, std::uint8_t byte) {
-  const Screen& screen = field.console.screen();
-  if (leavesRoomForBlock(screen, byte)) return true;
-  return field.rows == FieldRows::RunOn &&
-         leavesRoomForBlock(onNextRow(screen, field.startColumn), byte);
+// Whether `bytes` can be shown one after another with the block after the
+// last: on the cursor's row, or, in a run-on field, going on at the start of
+// the next row where one leaves no room.
+bool hasRoomFor(const Field& field, std::string_view bytes) {
+  Screen trial = field.console.screen();
+  for (const char byte : bytes) {
+    const auto code = static_cast<std::uint8_t>(byte);
+    if (!leavesRoomForBlock(trial, code)) {
+      if (field.rows != FieldRows::RunOn) return false;
+      trial = onNextRow(trial, field.startColumn);
+      if (!leavesRoomForBlock(trial, code)) return false;
+    }
+    trial.writeCharacter(code);
+  }
+  return true;
 }
 
 // Writes a byte of the text. A run-on field goes on to the next row first
@@ -173,13 +204,14 @@ void eraseLast(Field& field) {
 // Whether the field turns away what was typed: a character that code page
 // 437 lacks, which would otherwise vanish without a sound, a byte that the
 // field's limits keep out of the text, or a key that the field has no room
-// to show. Enter always ends the field, and Backspace is never typed into it.
-bool turnsAway(const Field& field, std::optional<Key> pressed, FieldKey key) {
+// to show. The bytes of one typed character go in whole or not at all.
+// Enter always ends the field, and Backspace is never typed into it.
+bool turnsAway(const Field& field, std::optional<Key> pressed, const FieldKey& key) {
   if (pressed == Key::foreignCharacter()) return true;
-  if (!key || *key == chars::ENTER) return false;
-  return field.text.size() >= field.limits.maxBytes ||
-         field.limits.refusedBytes.find(static_cast<char>(*key)) != std::string_view::npos ||
-         !hasRoomFor(field, *key);
+  if (key.kind != FieldKey::Kind::Type) return false;
+  return field.text.size() + key.bytes.size() > field.limits.maxBytes ||
+         key.bytes.find_first_of(field.limits.refusedBytes) != std::string::npos ||
+         !hasRoomFor(field, key.bytes);
 }
 
 // A key turned away: the bell in place of the echo and the click, and the
@@ -189,16 +221,17 @@ void ringForTurnedAwayKey(Console& console) {
   drawCursor(console, true);
 }
 
-// Any key but Backspace: echoes it and clicks, or, for the empty key, only
-// blinks the cursor. True when the key was Enter.
-bool typeKey(Field& field, FieldKey key) {
+// Any key but Backspace: echoes what it types and clicks, or, for the empty
+// key, only blinks the cursor. True when the key was Enter.
+bool typeKey(Field& field, const FieldKey& key) {
   Console& console = field.console;
-  if (key) echo(field, *key);
-  drawCursor(console, !key);
-  if (!key) return false;
+  const bool empty = key.kind == FieldKey::Kind::Empty;
+  for (const char byte : key.bytes) echo(field, static_cast<std::uint8_t>(byte));
+  drawCursor(console, empty);
+  if (empty) return false;
   click(console);
-  if (*key == chars::ENTER) return true;
-  field.text.push_back(static_cast<char>(*key));
+  if (key.kind == FieldKey::Kind::Enter) return true;
+  field.text += key.bytes;
   return false;
 }
 
@@ -212,7 +245,7 @@ void editField(Console& console, std::string& text, int startColumn, FieldLimits
   for (;;) {
     const std::optional<Key> pressed = console.pollKey();
     const FieldKey key = fieldKey(pressed);
-    if (key == chars::BACKSPACE) {
+    if (key.kind == FieldKey::Kind::Erase) {
       eraseLast(field);
     } else if (turnsAway(field, pressed, key)) {
       ringForTurnedAwayKey(console);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "console/line_editor.h"
 
+#include <algorithm>
+
 #include "keys/function_keys.h"
 #include "text/control_bytes.h"
 
@@ -97,6 +99,7 @@ struct LineEditor::KeyTable {
 
   // The meaning of `key`.
   static const Action& of(Key key) {
+    if (key.isText()) return TYPE;
     if (key.extended) {
       if (const Action* action = lookUp(SCAN_KEYS, key.code)) return *action;
       return isPlainFunctionKey(key.code) ? SILENT : BEEP;
@@ -130,13 +133,19 @@ bool LineEditor::put(char byte) {
   return true;
 }
 
-KeyOutcome LineEditor::type(char byte) {
-  if (refused_.find(byte) != std::string_view::npos) return KeyOutcome::Beep;
-  return put(byte) ? KeyOutcome::TextChanged : KeyOutcome::Beep;
+KeyOutcome LineEditor::type(std::string_view bytes) {
+  if (bytes.find_first_of(refused_) != std::string_view::npos) return KeyOutcome::Beep;
+  // Overwriting grows the line only by what passes its end.
+  const std::size_t overwritten = insert_ ? 0 : std::min(bytes.size(), text_.size() - cursor_);
+  if (text_.size() + bytes.size() - overwritten > MAX_LENGTH) return KeyOutcome::Beep;
+  for (const char byte : bytes) put(byte);
+  return KeyOutcome::TextChanged;
 }
 
 KeyOutcome LineEditor::typeKey(Key key) {
-  return type(static_cast<char>(key.code));
+  if (key.isText()) return type(key.typedText());
+  const char byte = static_cast<char>(key.code);
+  return type(std::string_view(&byte, 1));
 }
 
 KeyOutcome LineEditor::backspace(Key) {
@@ -160,7 +169,7 @@ KeyOutcome LineEditor::left(Key) {
 
 KeyOutcome LineEditor::right(Key) {
   if (cursor_ < text_.size()) return moveTo(cursor_ + 1);
-  return type(BLANK);
+  return type(std::string_view(&BLANK, 1));
 }
 
 KeyOutcome LineEditor::wordLeft(Key) {

@@ -47,15 +47,16 @@ class LineEditor {
 
   // Puts `byte` at the cursor in the current mode; false when the line is full.
   bool put(char byte);
-  // A typed character, refused with a beep when the line is full or the
-  // character is one the line does not take.
-  KeyOutcome type(char byte);
+  // A typed character, or the bytes a typed character stands for, put in
+  // whole; refused with a beep when they would make the line too long or
+  // hold a character the line does not take.
+  KeyOutcome type(std::string_view bytes);
   // Puts the cursor at `index`.
   KeyOutcome moveTo(std::size_t index);
 
   // The handlers of the key table. Each is given the key, which only typing
   // reads.
-  // Types the key's character.
+  // Types the key's character, or the whole text of a TYPED_TEXT key.
   KeyOutcome typeKey(Key key);
   // Removes left of the cursor, or under it at the start of the line.
   KeyOutcome backspace(Key);

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "convert/cp437_glyphs.h"
-#include "convert/substitutions.h"
 #include "convert/unicode_text.h"
 #include "text/combining_mark_run.h"
 #include "text/control_byte_effects.h"
 #include "text/control_bytes.h"
 #include "text/cp437.h"
+#include "text/substitutions.h"
 
 namespace lexibox {
 namespace {

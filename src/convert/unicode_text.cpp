@@ -63,16 +63,4 @@ CharacterKind characterKind(char32_t codePoint) {
   return CharacterKind::Other;
 }
 
-std::optional<char32_t> withoutAccents(char32_t codePoint) {
-  utf8proc_int32_t parts[4];
-  int lastBoundClass = 0;
-  const utf8proc_ssize_t count = utf8proc_decompose_char(
-      static_cast<utf8proc_int32_t>(codePoint), parts, 4,
-      static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_STRIPMARK), &lastBoundClass);
-  if (count != 1 || parts[0] < 0 || static_cast<char32_t>(parts[0]) == codePoint) {
-    return std::nullopt;
-  }
-  return static_cast<char32_t>(parts[0]);
-}
-
 }  // namespace lexibox

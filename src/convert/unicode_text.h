@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,9 +34,5 @@ enum class CharacterKind {
 };
 
 CharacterKind characterKind(char32_t codePoint);
-
-// The letter without its accents (Ā gives A), when taking them away leaves a
-// single character other than `codePoint` itself.
-std::optional<char32_t> withoutAccents(char32_t codePoint);
 
 }  // namespace lexibox

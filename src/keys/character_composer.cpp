@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "keys/combining_marks.h"
-#include "text/cp437.h"
+#include "keys/typed_character.h"
 
 namespace lexibox {
 
@@ -26,8 +26,7 @@ void CharacterComposer::finish(std::deque<Key>& keys) {
   if (held_.empty()) return;
   const bool plain = held_.size() == 1 && held_[0] < 0x80;
   const auto composed = plain ? held_[0] : composedCharacter(held_);
-  const auto byte = composed ? typedCharacterToCp437(*composed) : std::nullopt;
-  keys.push_back(byte ? Key::character(*byte) : Key::foreignCharacter());
+  keys.push_back(composed ? keyForTypedCharacter(*composed) : Key::foreignCharacter());
   if (marksPastBound_) keys.push_back(Key::foreignCharacter());
   clear();
 }

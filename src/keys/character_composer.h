@@ -10,11 +10,11 @@
 namespace lexibox {
 
 // Turns decoded characters into keys: a character and the combining marks
-// that follow it become one key, its code-page-437 byte once composed, or
-// the foreign character when code page 437 has no such letter. A run of
-// more than MOST_COMBINING_MARKS marks keeps the first of them, and the rest
-// become one more foreign character, so that they are refused aloud and
-// composing never costs more than a bounded step per character.
+// that follow it become one key, the one keyForTypedCharacter gives for the
+// character they compose, or the foreign character when they compose none.
+// A run of more than MOST_COMBINING_MARKS marks keeps the first of them, and
+// the rest become one more foreign character, so that they are refused aloud
+// and composing never costs more than a bounded step per character.
 class CharacterComposer {
  public:
   // Takes the next decoded character; a key it finishes goes to `keys`.

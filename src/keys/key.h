@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "text/control_bytes.h"
 
@@ -14,18 +17,35 @@ namespace lexibox {
 // character that code page 437 lacks, or a byte that is no character of the
 // terminal's encoding (UTF-8), is the extended key FOREIGN_CHARACTER, which
 // no PC key gives: the editors refuse it aloud.
+//
+// A typed character that stands for bytes no key of its own may give is the
+// extended key TYPED_TEXT, which carries them: the glyph of a control byte
+// (☺ is byte 1, ◘ byte 8, which as a key would be Backspace) or the letters
+// that stand for a letter code page 437 lacks (oe for œ). The editors type
+// them as they are, whole or not at all, and never act on them.
 struct Key {
-  bool extended = false;  // true: `code` is a PC scan code
-  std::uint8_t code = 0;  // the character byte, or the scan code
+  // The longest text a TYPED_TEXT key carries.
+  static constexpr std::size_t MOST_TYPED_BYTES = 3;
+
+  bool extended = false;                       // true: `code` is a PC scan code
+  std::uint8_t code = 0;                       // the character byte, or the scan code
+  std::array<char, MOST_TYPED_BYTES> typed{};  // TYPED_TEXT's bytes, zero after them
+  std::uint8_t typedLength = 0;
 
   static constexpr Key character(std::uint8_t byte) { return Key{false, byte}; }
   static constexpr Key scan(std::uint8_t scanCode) { return Key{true, scanCode}; }
   static constexpr Key unknown() { return Key{true, 0}; }
   static constexpr Key foreignCharacter();
+  // The key that types `cp437`, 1 to MOST_TYPED_BYTES bytes; a longer or
+  // empty text is no such key, and gives the foreign character.
+  static constexpr Key text(std::string_view cp437);
 
   constexpr bool isCharacter(std::uint8_t byte) const { return !extended && code == byte; }
   constexpr bool isScan(std::uint8_t scanCode) const { return extended && code == scanCode; }
-  friend constexpr bool operator==(Key, Key) = default;
+  constexpr bool isText() const;
+  // The bytes a TYPED_TEXT key types; empty for every other key.
+  constexpr std::string_view typedText() const { return {typed.data(), typedLength}; }
+  friend constexpr bool operator==(const Key&, const Key&) = default;
 };
 
 // Bytes of ordinary keys that the editors treat specially.
@@ -104,6 +124,7 @@ inline constexpr std::uint8_t ALT_DOWN = 160;
 inline constexpr std::uint8_t ALT_PAGE_DOWN = 161;
 inline constexpr std::uint8_t ALT_INSERT = 162;
 inline constexpr std::uint8_t ALT_DELETE = 163;
+inline constexpr std::uint8_t TYPED_TEXT = 254;         // not a PC key: see Key
 inline constexpr std::uint8_t FOREIGN_CHARACTER = 255;  // not a PC key: see Key
 // Alt+letter: the scan code of the letter's key (Alt+Q 16 .. Alt+P 25,
 // Alt+A 30 .. Alt+L 38, Alt+Z 44 .. Alt+M 50); see altLetterScan().
@@ -111,6 +132,18 @@ inline constexpr std::uint8_t FOREIGN_CHARACTER = 255;  // not a PC key: see Key
 
 constexpr Key Key::foreignCharacter() {
   return Key::scan(scans::FOREIGN_CHARACTER);
+}
+
+constexpr Key Key::text(std::string_view cp437) {
+  if (cp437.empty() || cp437.size() > MOST_TYPED_BYTES) return foreignCharacter();
+  Key key = Key::scan(scans::TYPED_TEXT);
+  cp437.copy(key.typed.data(), cp437.size());
+  key.typedLength = static_cast<std::uint8_t>(cp437.size());
+  return key;
+}
+
+constexpr bool Key::isText() const {
+  return isScan(scans::TYPED_TEXT);
 }
 
 // The scan code that Alt gives together with a letter (either case) or a

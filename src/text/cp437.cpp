@@ -15,7 +15,8 @@ constexpr std::array<char32_t, 32> LOW_GLYPHS{
     0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
 };
 
-constexpr char32_t HOUSE = 0x2302;  // byte 127
+constexpr char32_t HOUSE = 0x2302;
+constexpr std::uint8_t DEL = 127;  // the byte drawn as HOUSE
 
 // Glyphs of bytes 128 to 255.
 constexpr std::array<char32_t, 128> HIGH_GLYPHS{
@@ -179,7 +180,7 @@ constexpr ReverseTable REVERSE = makeReverseTable();
 
 char32_t cp437ToUnicode(std::uint8_t byte) {
   if (byte < LOW_GLYPHS.size()) return LOW_GLYPHS[byte];
-  if (byte == 127) return HOUSE;
+  if (byte == DEL) return HOUSE;
   if (byte < FIRST_HIGH) return byte;
   return HIGH_GLYPHS[byte - FIRST_HIGH];
 }
@@ -192,6 +193,15 @@ std::optional<std::uint8_t> typedCharacterToCp437(char32_t codePoint) {
                                       std::pair<char32_t, std::uint8_t>{codePoint, 0});
   if (found == REVERSE.end() || found->first != codePoint) return std::nullopt;
   return found->second;
+}
+
+std::optional<std::uint8_t> byteDrawnAs(char32_t codePoint) {
+  if (const auto byte = typedCharacterToCp437(codePoint)) return byte;
+  if (codePoint == HOUSE) return DEL;
+  // Byte 0 is left out: its glyph is the blank's.
+  const auto low = std::find(LOW_GLYPHS.begin() + 1, LOW_GLYPHS.end(), codePoint);
+  if (low == LOW_GLYPHS.end()) return std::nullopt;
+  return static_cast<std::uint8_t>(low - LOW_GLYPHS.begin());
 }
 
 }  // namespace lexibox

@@ -17,4 +17,9 @@ char32_t cp437ToUnicode(std::uint8_t byte);
 // lacks) has no byte.
 std::optional<std::uint8_t> typedCharacterToCp437(char32_t codePoint);
 
+// The byte that code page 437 draws as `codePoint`, whichever of bytes 1 to
+// 255 it is: ☺ gives 1, ◘ 8, ⌂ 127, é 130. Nothing for a character that no
+// byte shows, control codes included (the blank is 32, never 0).
+std::optional<std::uint8_t> byteDrawnAs(char32_t codePoint);
+
 }  // namespace lexibox

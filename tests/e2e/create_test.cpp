@@ -173,30 +173,44 @@ TEST(CreateTest, SavedListOpensInALaterRun) {
   ASSERT_TRUE(openListFromMenu(second, "verbs", "x"));
 }
 
-// A pasted letter that code page 437 lacks rings the bell and is not stored;
-// a letter and its combining accent arriving together are one letter.
-TEST(CreateTest, ForeignLettersRingTheBellAndAccentsJoinTheirLetter) {
+// A letter that code page 437 lacks is typed as the letters an import stores
+// for it (oe for the oe ligature, A for A grave), shown as they are stored
+// while it is typed; a character that is no letter and has no byte rings the
+// bell and is not stored; a letter and its combining accent arriving
+// together are one letter.
+TEST(CreateTest, LettersCodePage437LacksTypeTheirStandInsAndOtherCharactersRing) {
   PtySession session;
   startCreating(session);
-  session.type("s\xc5\x93ur");
-  ASSERT_TRUE(session.waitForRow(6, "Word: sur"));
+  session.type("c");
+  ASSERT_TRUE(session.waitForRow(6, "Word: c"));
+  session.type("\xc5\x93");
+  ASSERT_TRUE(session.waitForRow(6, "Word: coe"));
+  session.type("ur\xe2\x82\xac");
   EXPECT_TRUE(session.waitUntil("the bell", [&] { return session.terminal().bellCount() == 1; }));
+  ASSERT_TRUE(session.waitForRow(6, "Word: coeur"));
   session.type("\r");
   ASSERT_TRUE(waitForRowStartingWith(session, 7, "Definition:"));
-  session.type("sister\r");
+  session.type("heart\r");
   ASSERT_TRUE(session.waitForRow(9, "Vocab word 2 " + HEADING));
-  session.type("cafe\xcc\x81");
-  ASSERT_TRUE(session.waitForRow(10, "Word: caf" + E_ACUTE));
-  session.type("\r");
+  session.type("\xc3\x80 demain\r");
   ASSERT_TRUE(waitForRowStartingWith(session, 11, "Definition:"));
+  EXPECT_EQ(session.rowText(10), "Word: A demain");
+  session.type("see you tomorrow\r");
+  ASSERT_TRUE(session.waitForRow(13, "Vocab word 3 " + HEADING));
+  session.type("cafe\xcc\x81");
+  ASSERT_TRUE(session.waitForRow(14, "Word: caf" + E_ACUTE));
+  session.type("\r");
+  ASSERT_TRUE(waitForRowStartingWith(session, 15, "Definition:"));
   session.type("coffee\r\r");
-  ASSERT_TRUE(waitForRowStartingWith(session, 16, NAME_PROMPT));
+  ASSERT_TRUE(waitForRowStartingWith(session, 20, NAME_PROMPT));
   session.type("fr\r");
-  ASSERT_TRUE(waitForRowStartingWith(session, 17, COMMENT_PROMPT));
+  ASSERT_TRUE(waitForRowStartingWith(session, 21, COMMENT_PROMPT));
   session.type("\r");
   ASSERT_TRUE(session.waitForRow(test_menu::LABEL_ROW, test_menu::labelRow("fr.vcb")));
   EXPECT_EQ(session.terminal().bellCount(), 1);
-  EXPECT_EQ(session.readFile("fr.vcb"), "\r\n\"sur\",\"sister\"\r\n\"caf\x82\",\"coffee\"\r\n");
+  EXPECT_EQ(session.readFile("fr.vcb"),
+            "\r\n\"coeur\",\"heart\"\r\n\"A demain\",\"see you tomorrow\"\r\n"
+            "\"caf\x82\",\"coffee\"\r\n");
 }
 
 // What a list file cannot hold is refused with the bell as it is typed, so

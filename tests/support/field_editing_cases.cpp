@@ -165,6 +165,57 @@ const std::vector<FieldEditingCase>& fieldEditingCases() {
        .clicks = 2,
        .bells = 0,
        .throughTerminal = UNIT},
+      // The glyph of a control byte types the byte, also where the byte as
+      // a key would erase (◘ 8, ⌂ 127); the glyphs of the bytes that act
+      // on the screen or end the field ring (• ○ ◙ ♂ ♀ ♪ → ∟ ↔ ▲ ▼).
+      {.name = "GlyphsOfControlBytesTypeThem",
+       .keys = "a\xe2\x98\xba\xe2\x99\xa5\xe2\x97\x98\xc2\xb6\xc2\xa7\xe2\x86\x90\xe2\x8c\x82"
+               "b",
+       .text = "a\x01\x03\x08\x14\x15\x1b\x7f"
+               "b",
+       .shown = "a\x01\x03\x08\x14\x15\x1b\x7f"
+                "b",
+       .below = "",
+       .clicks = 10,
+       .bells = 0,
+       .throughTerminal = TERMINAL},
+      {.name = "GlyphsOfActingBytesRing",
+       .keys = "a\xe2\x80\xa2\xe2\x97\x8b\xe2\x97\x99\xe2\x99\x82\xe2\x99\x80\xe2\x99\xaa"
+               "\xe2\x86\x92\xe2\x88\x9f\xe2\x86\x94\xe2\x96\xb2\xe2\x96\xbc"
+               "b",
+       .text = "ab",
+       .shown = "ab",
+       .below = "",
+       .clicks = 3,
+       .bells = 11,
+       .throughTerminal = TERMINAL},
+      // A letter code page 437 lacks types what an import stores for it.
+      {.name = "LetterCodePage437LacksTypesItsStandIn",
+       .keys = "c\xc5\x93ur \xc3\x80",
+       .text = "coeur A",
+       .shown = "coeur A",
+       .below = "",
+       .clicks = 7,
+       .bells = 0,
+       .throughTerminal = TERMINAL},
+      {.name = "BackspaceErasesAStandInLetterByLetter",
+       .keys = "\xc5\x93<BS>",
+       .text = "o",
+       .shown = "o",
+       .below = "",
+       .clicks = 3,
+       .bells = 0,
+       .throughTerminal = UNIT},
+      // What is no letter rings, whatever an import would store for it.
+      {.name = "CharactersThatAreNoLetterRing",
+       .keys = "a\xe2\x82\xac\xe2\x80\x94\xe2\x80\x99"
+               "b",
+       .text = "ab",
+       .shown = "ab",
+       .below = "",
+       .clicks = 3,
+       .bells = 3,
+       .throughTerminal = UNIT},
       // Keys outside the accent table neither click nor change the field.
       {.name = "F12",
        .keys = "a<F12>b",

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "keys/key_decoder.h"
 #include "text/cp437.h"
 
 namespace lexibox {
@@ -181,6 +182,19 @@ std::size_t utf8Length(std::uint8_t lead) {
   return 0;  // code page 437 has no character beyond the first plane
 }
 
+// The one key the terminal's decoder makes of the bytes of a character that
+// is no letter of code page 437: a glyph's byte or a letter's stand-in to
+// type, or the foreign character. The keys of the decoder are tested on
+// their own; a script only types them.
+Key decodedKey(std::string_view bytes) {
+  KeyDecoder decoder;
+  decoder.feed(bytes);
+  decoder.elapsed(KeyDecoder::ESCAPE_DELAY);
+  const std::optional<Key> key = decoder.nextKey();
+  if (!key || decoder.hasKey()) throw std::invalid_argument("key script: not one character");
+  return *key;
+}
+
 // Takes one typed character off the front of `text`.
 ScriptKey textKey(std::string_view& text) {
   const auto lead = static_cast<std::uint8_t>(text.front());
@@ -197,11 +211,10 @@ ScriptKey textKey(std::string_view& text) {
     if ((next & 0xC0u) != 0x80u) throw std::invalid_argument("key script: text that is not UTF-8");
     codePoint = (codePoint << 6) | (next & 0x3Fu);
   }
-  const auto byte = typedCharacterToCp437(codePoint);
-  if (!byte || *byte < 0x80) {
-    throw std::invalid_argument("key script: a character code page 437 lacks");
+  if (const auto byte = typedCharacterToCp437(codePoint); byte && *byte >= 0x80) {
+    return character(*byte, bytes);
   }
-  return character(*byte, bytes);
+  return ScriptKey{decodedKey(bytes), bytes};
 }
 
 }  // namespace
@@ -224,7 +237,10 @@ std::vector<ScriptKey> parseKeyScript(std::string_view script) {
 }
 
 void PrintTo(Key key, std::ostream* os) {
-  if (key.extended) {
+  if (key.isText()) {
+    *os << "text";
+    for (char byte : key.typedText()) *os << " " << int{static_cast<std::uint8_t>(byte)};
+  } else if (key.extended) {
     *os << "scan " << int{key.code};
   } else if (key.code >= 32 && key.code < 127) {
     *os << "'" << static_cast<char>(key.code) << "'";

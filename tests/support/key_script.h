@@ -21,14 +21,15 @@ struct ScriptKey {
 
 // Reads a key script: every character outside angle brackets is typed as
 // itself, blanks and control characters included (UTF-8 text gives the
-// code-page-437 byte of each character); a name in angle brackets is one key:
+// code-page-437 byte of each character, and any other character the key the
+// terminal's decoder makes of it); a name in angle brackets is one key:
 // <Enter> <Esc> <BS> <Tab> <S-Tab> <Space> <lt> (a literal '<'), the cursor
 // and editing keys <Up> <Down> <Left> <Right> <Home> <End> <PgUp> <PgDn>
 // <Ins> <Del>, each of them with C- or A- (Ctrl, Alt), <F1> to <F12> and
 // with S-, C- or A-, <C-a> to <C-z> and <C-@> <C-\> <C-]> <C-^> <C-_>,
 // <M-a> (Alt with a letter or digit), and <Unknown>.
 // Throws std::invalid_argument on a name it does not know, an unclosed '<',
-// or text that is not UTF-8 of a code-page-437 character.
+// or text that is not UTF-8 of the first plane.
 std::vector<ScriptKey> parseKeyScript(std::string_view script);
 
 // The keys of a script, as the program receives them.

@@ -71,5 +71,17 @@ TEST(UnicodeToCp437, HasNoByteForControlsLowGlyphsAndForeignCharacters) {
   }
 }
 
+// Every byte but 0, whose glyph is the blank's, is found again from the
+// glyph the screen draws for it; control codes themselves draw nothing.
+TEST(ByteDrawnAs, FindsEveryByteFromItsGlyph) {
+  for (int byte = 1; byte < 256; ++byte) {
+    EXPECT_EQ(byteDrawnAs(cp437ToUnicode(static_cast<std::uint8_t>(byte))), byte) << byte;
+  }
+  for (const char32_t codePoint :
+       {U'\u0000', U'\u0001', U'\u001B', U'\u007F', U'\u0153', U'\u20AC'}) {
+    EXPECT_EQ(byteDrawnAs(codePoint), std::nullopt) << "U+" << std::hex << int(codePoint);
+  }
+}
+
 }  // namespace
 }  // namespace lexibox

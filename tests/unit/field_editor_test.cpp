@@ -153,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"KeyPastTheLongestText", {"", 3}, "abc", Key::character('d'), ""},
         RefusalCase{"AccentKeyPastTheLongestText", {"", 2}, "ab", Key::scan(scans::F1), ""},
         RefusalCase{"TabPastTheLongestText", {"", 1}, "a", Key::character(chars::TAB), ""},
+        // The two letters that stand for œ go in together or not at all.
+        RefusalCase{"StandInPastTheLongestText", {"", 3}, "ab", Key::text("oe"), ""},
         // A character that code page 437 lacks, such as the oe of "soeur",
         // in any field.
         RefusalCase{"ForeignCharacter", {}, "s", Key::foreignCharacter(), "ur"},
@@ -271,6 +273,19 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"LineFeedAtTheEdge", "Word: ", std::string(72, 'x'), chars::LINE_FEED, true, 6,
                  1}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Where one cell is left before the block's, the two letters typed for œ
+// are refused whole in a field that stays on its row; one letter still fits.
+TEST_F(FieldEditorTest, AStandInIsRefusedWholeWhereOnlyOneLetterFits) {
+  platform.type(std::string(71, 'x'));
+  platform.type(Key::text("oe"));
+  platform.type(Key::text("A"));
+  typeByte(chars::ENTER);
+  EXPECT_EQ(edit(), std::string(71, 'x') + "A");
+  EXPECT_EQ(row(5), "Word: " + std::string(71, 'x') + "A");
+  EXPECT_EQ(bells(), 1);
+  EXPECT_EQ(clicks(), 71 + 1 + 1);
+}
 
 TEST_F(FieldEditorTest, EnterOnTheLastScrollingRowScrolls) {
   console.writeText("first", false);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/key_script.h"
+#include "text/utf8.h"
 
 namespace lexibox {
 namespace {
@@ -174,9 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"i diaeresis", "\xc3\xaf", {ch(0x8B)}},
         Case{"three-byte glyph of code page 437", "\xe2\x96\x91", {ch(0xB0)}},
         Case{"euro sign is not in code page 437", "\xe2\x82\xac", {FOREIGN}},
-        Case{"smiley of byte 1 is not typeable", "\xe2\x98\xba", {FOREIGN}},
+        Case{"smiley is byte 1 to type", "\xe2\x98\xba", {Key::text("\x01")}},
         Case{"four-byte character is one key", "\xf0\x9f\x98\x80", {FOREIGN}},
-        Case{"oe ligature", "s\xc5\x93ur", {ch('s'), FOREIGN, ch('u'), ch('r')}},
+        Case{"oe ligature", "s\xc5\x93ur", {ch('s'), Key::text("oe"), ch('u'), ch('r')}},
         // A byte that is no UTF-8 is a character of no encoding the program
         // knows: a key that is refused aloud, never one that vanishes.
         Case{"lead byte before ascii",
@@ -213,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"u and diaeresis", "u\xcc\x88", {ch(0x81)}},
         Case{"c and cedilla", "c\xcc\xa7", {ch(0x87)}},
         Case{"angstrom sign is the letter", "\xe2\x84\xab", {ch(0x8F)}},
-        Case{"o and tilde has no letter in code page 437", "o\xcc\x83", {FOREIGN}},
+        Case{"o and tilde, a letter code page 437 lacks, is o", "o\xcc\x83", {Key::text("o")}},
         Case{"two accents on one letter", "e\xcc\x81\xcc\x81", {FOREIGN}},
         Case{"precomposed letter and one more accent", "\xc3\xa9\xcc\x81", {FOREIGN}},
         Case{"mark alone", "\xcc\x81", {FOREIGN}},
@@ -372,12 +373,57 @@ TEST(AltLetterScan, FollowsTheRowsOfTheKeyboard) {
   EXPECT_EQ(altLetterScan(0x82), std::nullopt);
 }
 
+std::string utf8(char32_t codePoint) {
+  std::string bytes;
+  appendUtf8(bytes, codePoint);
+  return bytes;
+}
+
+// The glyphs of the control bytes, written out here apart from the program's
+// own table: those of the bytes that do nothing on the screen give the byte
+// to type, even where the byte as a key would be a command (◘ 8 Backspace,
+// ♥ 3 Ctrl+C, ← 27 Esc, ⌂ 127 Backspace).
+TEST(KeyDecoder, TheGlyphOfAControlByteTypesItUnlessTheByteActs) {
+  const std::pair<char32_t, char> typed[] = {
+      {0x263A, 1},  {0x263B, 2},  {0x2665, 3},  {0x2666, 4},  {0x2663, 5},  {0x2660, 6},
+      {0x25D8, 8},  {0x266B, 14}, {0x263C, 15}, {0x25BA, 16}, {0x25C4, 17}, {0x2195, 18},
+      {0x203C, 19}, {0x00B6, 20}, {0x00A7, 21}, {0x25AC, 22}, {0x21A8, 23}, {0x2191, 24},
+      {0x2193, 25}, {0x2190, 27}, {0x2302, 127}};
+  for (const auto& [glyph, byte] : typed) {
+    EXPECT_EQ(decode(utf8(glyph)), std::vector<Key>{Key::text(std::string(1, byte))})
+        << "U+" << std::hex << int(glyph);
+  }
+  // The bell, tab, line feed, cursor home, form feed, carriage return,
+  // Ctrl+Z and the four cursor moves keep their keys: their glyphs ring.
+  for (const char32_t glyph : {U'\u2022', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A',
+                               U'\u2192', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC'}) {
+    EXPECT_EQ(decode(utf8(glyph)), std::vector<Key>{FOREIGN}) << "U+" << std::hex << int(glyph);
+  }
+}
+
+// A letter code page 437 lacks types the letters an import stores for it;
+// a character that is no letter stays refused, whatever stands for it there.
+TEST(KeyDecoder, ALetterCodePage437LacksTypesItsStandIn) {
+  const std::pair<char32_t, std::string> letters[] = {
+      {0x0153, "oe"}, {0x0152, "OE"}, {0x00C0, "A"}, {0x0178, "Y"}, {0x0101, "a"}, {0x00C3, "A"}};
+  for (const auto& [letter, standIn] : letters) {
+    EXPECT_EQ(decode(utf8(letter)), std::vector<Key>{Key::text(standIn)})
+        << "U+" << std::hex << int(letter);
+  }
+  // The euro sign, an em dash, a typographic apostrophe, a bullet, an emoji,
+  // and a letter with no accent to lose (ł).
+  for (const char32_t other :
+       {U'\u20AC', U'\u2014', U'\u2019', U'\u2022', U'\U0001F600', U'\u0142'}) {
+    EXPECT_EQ(decode(utf8(other)), std::vector<Key>{FOREIGN}) << "U+" << std::hex << int(other);
+  }
+}
+
 // A key whose bytes are complete is delivered at once: only a byte that may
 // still begin a longer sequence waits for the terminal's silence.
 TEST(KeyDecoder, DeliversEveryCompleteKeyWithoutWaiting) {
   std::string script =
       "a~<Enter><BS><Tab><S-Tab><Up><Down><Left><Right><Home><End><Ins><Del><PgUp><PgDn>"
-      "<C-a><C-z><C-]><M-q><M-1>\xc3\xa9";
+      "<C-a><C-z><C-]><M-q><M-1>\xc3\xa9\xe2\x98\xba\xc5\x93";
   for (const char* modifier : {"C-", "A-"}) {
     for (const char* name : {"Up", "Down", "Left", "Right", "Home", "End", "Ins", "Del"}) {
       script += std::string("<") + modifier + name + ">";

@@ -57,6 +57,11 @@ TEST(KeyScript, ReadsTextAndNamedKeys) {
              "\x1b"
              "0")}},
       {"\xc3\xa9\xc3\x87", {{ch(0x82), "\xc3\xa9"}, {ch(0x80), "\xc3\x87"}}},
+      // Other characters are what the decoder makes of them.
+      {"\xe2\x98\xba\xc5\x93\xe2\x82\xac",
+       {{Key::text("\x01"), "\xe2\x98\xba"},
+        {Key::text("oe"), "\xc5\x93"},
+        {Key::foreignCharacter(), "\xe2\x82\xac"}}},
       {"<Unknown>", {{Key::unknown(), ""}}},
   };
   for (const ScriptCase& c : cases) {
@@ -67,7 +72,7 @@ TEST(KeyScript, ReadsTextAndNamedKeys) {
 TEST(KeyScript, RefusesWhatItCannotRead) {
   for (const char* script :
        {"a<Hme>", "<", "ab<Home", "<F13>", "<F1x>", "<F>", "<F01x>", "<C-1>", "<M-;>", "\xff",
-        "\xe2\x82", "\xe2\x82\xac" /* the euro sign: not in code page 437 */}) {
+        "\xe2\x82", "\xf0\x9f\x98\x80" /* beyond the first plane */}) {
     EXPECT_THROW(parseKeyScript(script), std::invalid_argument) << script;
   }
 }

@@ -185,6 +185,19 @@ TEST(LineEditorTest, AFullLineRefusesToGrow) {
   }
 }
 
+// The two letters typed for œ go in together or not at all.
+TEST(LineEditorTest, AStandInThatWouldPassTheLimitIsRefusedWhole) {
+  LineEditor editor;
+  feed(editor, std::string(LineEditor::MAX_LENGTH - 1, 'a'));
+  EXPECT_EQ(editor.handle(Key::text("oe")), KeyOutcome::Beep);
+  EXPECT_EQ(editor.text(), std::string(254, 'a'));
+  EXPECT_EQ(editor.cursor(), 254u);
+  // Overwriting the last character leaves room for both.
+  feed(editor, "<Left>");
+  EXPECT_EQ(editor.handle(Key::text("oe")), KeyOutcome::TextChanged);
+  EXPECT_EQ(editor.text(), std::string(253, 'a') + "oe");
+}
+
 TEST(LineEditorTest, AFullLineStillTakesOverwrites) {
   LineEditor editor = fullLine();
   EXPECT_EQ(feed(editor, "<Home>b"), KeyOutcome::TextChanged);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "text/substitutions.h"
+
 namespace lexibox {
 namespace {
 

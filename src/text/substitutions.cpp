@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "convert/substitutions.h"
+#include "text/substitutions.h"
+
+#include <utf8proc.h>
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-#include "convert/cp437_glyphs.h"
-#include "convert/unicode_text.h"
+#include "text/cp437.h"
 
 namespace lexibox {
 namespace {
@@ -59,6 +60,13 @@ static_assert(std::is_sorted(TABLE.begin(), TABLE.end(), [](const auto& a, const
   return a.codePoint < b.codePoint;
 }));
 
+bool isLetter(char32_t codePoint) {
+  const utf8proc_category_t category = utf8proc_category(static_cast<utf8proc_int32_t>(codePoint));
+  return category == UTF8PROC_CATEGORY_LU || category == UTF8PROC_CATEGORY_LL ||
+         category == UTF8PROC_CATEGORY_LT || category == UTF8PROC_CATEGORY_LM ||
+         category == UTF8PROC_CATEGORY_LO;
+}
+
 }  // namespace
 
 std::optional<std::string> substituteFor(char32_t codePoint) {
@@ -67,9 +75,26 @@ std::optional<std::string> substituteFor(char32_t codePoint) {
       [](const Substitution& entry, char32_t key) { return entry.codePoint < key; });
   if (found != TABLE.end() && found->codePoint == codePoint) return std::string(found->stored);
   if (const auto base = withoutAccents(codePoint)) {
-    if (const auto byte = glyphToCp437(*base)) return std::string(1, static_cast<char>(*byte));
+    if (const auto byte = byteDrawnAs(*base)) return std::string(1, static_cast<char>(*byte));
   }
   return std::nullopt;
+}
+
+std::optional<std::string> letterSubstituteFor(char32_t codePoint) {
+  if (!isLetter(codePoint)) return std::nullopt;
+  return substituteFor(codePoint);
+}
+
+std::optional<char32_t> withoutAccents(char32_t codePoint) {
+  utf8proc_int32_t parts[4];
+  int lastBoundClass = 0;
+  const utf8proc_ssize_t count = utf8proc_decompose_char(
+      static_cast<utf8proc_int32_t>(codePoint), parts, 4,
+      static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_STRIPMARK), &lastBoundClass);
+  if (count != 1 || parts[0] < 0 || static_cast<char32_t>(parts[0]) == codePoint) {
+    return std::nullopt;
+  }
+  return static_cast<char32_t>(parts[0]);
 }
 
 }  // namespace lexibox
