@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -29,11 +30,18 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// A fixed seed and a fixed number of keys: every run types the same keys,
-// however fast the machine, and waits for the program to take them.
-constexpr std::uint32_t SEED = 20261224;
+// Fixed seeds and a fixed number of keys: every run types the same keys,
+// however fast the machine, and waits for the program to take them. The keys
+// are typed in parts, each with a seed of its own and a program of its own,
+// so that the parts run side by side: the storm mostly waits on the program.
+constexpr std::uint32_t FIRST_SEED = 20261224;
 constexpr int KEY_COUNT = 3000;
+constexpr int PARTS = 6;
 constexpr int STROKES_PER_BURST = 30;
+// Each part types whole bursts, and the parts together at least KEY_COUNT keys.
+constexpr int BURSTS_PER_PART = (KEY_COUNT / PARTS + STROKES_PER_BURST - 1) / STROKES_PER_BURST;
+constexpr int KEYS_PER_PART = BURSTS_PER_PART * STROKES_PER_BURST;
+static_assert(KEYS_PER_PART * PARTS >= KEY_COUNT);
 // Only a hang takes this long: each key of a burst is taken in milliseconds,
 // but a wrong answer holds the program for its one-second tone.
 constexpr std::chrono::seconds TAKE_TIMEOUT{120};
@@ -181,16 +189,16 @@ bool inQuiz(const PtySession& session) {
   });
 }
 
+// The dialogues the storm is to reach, by the names its parts' records give them.
+constexpr std::array<std::string_view, 4> DIALOGUES{"menu", "open", "create", "quiz"};
+
 // What the storm saw, for the closing report and the coverage checks.
 struct StormRecord {
   int keys = 0;
   int runs = 1;
-  std::array<int, 6> burstsAt{};  // bursts that ended at each Place
-  int quizzesLeft = 0;            // quizzes left with Ctrl+C
-  bool sawMenu = false;
-  bool sawOpen = false;
-  bool sawCreate = false;
-  bool sawQuiz = false;
+  std::array<int, 6> burstsAt{};        // bursts that ended at each Place
+  int quizzesLeft = 0;                  // quizzes left with Ctrl+C
+  std::set<std::string> reached;        // names from DIALOGUES
   std::set<std::string> listsInMemory;  // names the menu showed as the quiz in memory
   std::vector<std::string> lastStrokes;
 
@@ -211,14 +219,17 @@ void noteScreens(const PtySession& session, StormRecord& record) {
   const ScreenSnapshot screen = session.snapshot();
   for (int r = 1; r <= SCREEN_ROWS; ++r) {
     const std::string row = screen.row(r);
-    record.sawMenu |= row.starts_with(test_menu::CHOICE_PROMPT_SHOWN);
-    record.sawOpen |= row.starts_with("Press Return to see a directory of quizzes:");
-    record.sawCreate |= row.starts_with("Limit of 500 vocab words.");
+    if (row.starts_with(test_menu::CHOICE_PROMPT_SHOWN)) record.reached.insert("menu");
+    if (row.starts_with("Press Return to see a directory of quizzes:"))
+      record.reached.insert("open");
+    if (row.starts_with("Limit of 500 vocab words.")) record.reached.insert("create");
     if (r == test_menu::LABEL_ROW && row.starts_with(IN_MEMORY) && row != test_menu::labelRow()) {
       record.listsInMemory.insert(row.substr(IN_MEMORY.size()));
     }
-    record.sawQuiz |= row.starts_with("Questions remaining:") ||
-                      row.starts_with("You need to create or open a file first.");
+    if (row.starts_with("Questions remaining:") ||
+        row.starts_with("You need to create or open a file first.")) {
+      record.reached.insert("quiz");
+    }
   }
 }
 
@@ -254,16 +265,50 @@ testing::AssertionResult staysOnScreen(const PtySession& session, bool frameComp
   return testing::AssertionSuccess();
 }
 
-class StormTest : public testing::Test {
+// The seed of a part of the storm.
+std::uint32_t seedOf(int part) {
+  return FIRST_SEED + static_cast<std::uint32_t>(part);
+}
+
+// Where a part leaves the names of the dialogues it reached, one a line, for
+// the check that reads every part's (a part reaches only what its keys
+// happen to reach; together they must reach every dialogue).
+std::filesystem::path reachedFile(int part) {
+  return std::filesystem::path(LEXIBOX_BUILD_DIR) / "tests" / "storm-parts" /
+         (std::to_string(seedOf(part)) + ".reached");
+}
+
+void writeReached(int part, const std::set<std::string>& reached) {
+  std::filesystem::create_directories(reachedFile(part).parent_path());
+  std::ofstream out(reachedFile(part));
+  for (const std::string& dialogue : reached) out << dialogue << '\n';
+}
+
+// The dialogues a part reached; nothing when it left no record.
+std::optional<std::set<std::string>> readReached(int part) {
+  std::ifstream in(reachedFile(part));
+  if (!in) return std::nullopt;
+  std::set<std::string> reached;
+  for (std::string line; std::getline(in, line);) reached.insert(line);
+  return reached;
+}
+
+class StormTest : public testing::TestWithParam<int> {
  protected:
   void SetUp() override {
+    // A part that fails or does not end leaves no record, not even an
+    // earlier run's.
+    std::filesystem::remove(reachedFile(GetParam()));
     start();
     for (const PlantedList& list : PLANTED) {
       session_->writeFile(std::string(list.name) + ".vcb", std::string(list.bytes));
     }
   }
 
-  void TearDown() override { session_.reset(); }
+  void TearDown() override {
+    session_.reset();
+    if (!HasFailure()) writeReached(GetParam(), record_.reached);
+  }
 
   void start() {
     SessionOptions options;
@@ -463,15 +508,15 @@ class StormTest : public testing::Test {
 
   test_support::ScratchDirectory directory_{test_support::ScratchDirectory::Entered::No};
   std::unique_ptr<PtySession> session_;
-  KeyStorm storm_{SEED};
+  KeyStorm storm_{seedOf(GetParam())};
   StormRecord record_;
   std::size_t choice_ = 0;
   int quizBursts_ = 0;                          // bursts in a row that ended in a quiz
   std::map<std::string, std::string> answers_;  // word by definition, as shown
 };
 
-TEST_F(StormTest, RandomKeysNeverCrashNorLeaveTheScreen) {
-  while (record_.keys < KEY_COUNT) {
+TEST_P(StormTest, RandomKeysNeverCrashNorLeaveTheScreen) {
+  while (record_.keys < KEYS_PER_PART) {
     const bool quiz = inQuiz(*session_);
     for (int stroke = 0; stroke < STROKES_PER_BURST; ++stroke) send(storm_.next(quiz));
     record_.keys += STROKES_PER_BURST;
@@ -485,18 +530,43 @@ TEST_F(StormTest, RandomKeysNeverCrashNorLeaveTheScreen) {
 
   RecordProperty("keys", record_.keys);
   RecordProperty("runs", record_.runs);
-  std::cout << "storm: " << record_.keys << " random keys, " << record_.runs
-            << " runs of the program, " << record_.quizzesLeft
+  std::cout << "storm, seed " << seedOf(GetParam()) << ": " << record_.keys << " random keys, "
+            << record_.runs << " runs of the program, " << record_.quizzesLeft
             << " quizzes left with Ctrl+C; bursts ending at the menu " << record_.burstsAt[0]
             << ", listing " << record_.burstsAt[1] << ", list name " << record_.burstsAt[2]
             << ", confirmation " << record_.burstsAt[3] << ", quiz answer " << record_.burstsAt[4]
             << ", elsewhere " << record_.burstsAt[5]
-            << "; lists in memory: " << testing::PrintToString(record_.listsInMemory) << "\n";
-  EXPECT_TRUE(record_.sawMenu);
-  EXPECT_TRUE(record_.sawOpen);
-  EXPECT_TRUE(record_.sawCreate);
-  EXPECT_TRUE(record_.sawQuiz);
+            << "; lists in memory: " << testing::PrintToString(record_.listsInMemory)
+            << "; reached: " << testing::PrintToString(record_.reached) << "\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, StormTest, testing::Range(0, PARTS),
+                         [](const testing::TestParamInfo<int>& part) {
+                           return "Seed" + std::to_string(seedOf(part.param));
+                         });
+
+// The parts' records read together, after the parts: CTest runs them first,
+// as this check's fixture, and a run of the whole program runs them first
+// too, since their test is defined first. The parameter is the number of parts.
+class StormReachTest : public testing::TestWithParam<int> {};
+
+TEST_P(StormReachTest, ThePartsTogetherReachEveryDialogue) {
+  std::set<std::string> reached;
+  for (int part = 0; part < GetParam(); ++part) {
+    const std::optional<std::set<std::string>> itsOwn = readReached(part);
+    ASSERT_TRUE(itsOwn.has_value()) << "the part with seed " << seedOf(part)
+                                    << " left no record: it did not run, failed or did not end";
+    reached.insert(itsOwn->begin(), itsOwn->end());
+  }
+  for (const std::string_view dialogue : DIALOGUES) {
+    EXPECT_TRUE(reached.contains(std::string(dialogue))) << "no part reached the " << dialogue;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllParts, StormReachTest, testing::Values(PARTS),
+                         [](const testing::TestParamInfo<int>& parts) {
+                           return "Of" + std::to_string(parts.param);
+                         });
 
 }  // namespace
 }  // namespace lexibox::e2e
