@@ -176,27 +176,60 @@ void measureStartAndMenuMemory(const Options& options, ResultTable& table) {
              verdictAtMost(memoryOurs, BESIDE_DIALOG * memoryTheirs)});
 }
 
+// From the menu with a list in memory, opens `listName` (whose comment is
+// `comment`) through the open dialogue and waits for the menu showing it.
+void openOverTheList(LexiboxDialogue& dialogue, const std::string& listName,
+                     const std::string& comment) {
+  e2e::PtySession& session = dialogue.session();
+  const auto step = [&](const std::string& answer, const std::string& next) {
+    session.type(answer + "\r");
+    waitFor(
+        session, next, [&] { return screenContains(session, next); }, LexiboxDialogue::STEP);
+  };
+  step("o", "Press Return to see a directory of quizzes:");
+  step("", "Type C to see the list again");
+  step("", "File to load");
+  step(listName, "=====> " + comment);
+  session.type("y\r");
+  dialogue.waitMenu(listName + ".vcb");
+}
+
 void measureMaximalListMemory(const Options& options, ResultTable& table) {
   TempDirectory directory;
   const std::string file = directory.path() + "/maximal.vcb";
   writeMaximalList(file);
+  fs::copy_file(file, directory.path() + "/second.vcb");
   const double fileMib = static_cast<double>(fs::file_size(file)) / (1024 * 1024);
-  std::vector<double> peaks;
+  std::vector<double> peaks, secondPeaks, secondResident;
   for (int run = 0; run < std::max(1, options.runs / 2); ++run) {
     LexiboxDialogue dialogue(options.binary, directory.path());
     dialogue.waitMenu();
     dialogue.openList("maximal", MAXIMAL_COMMENT);
     keepReading(dialogue.session(), milliseconds(100));
     peaks.push_back(static_cast<double>(peakResidentKibOf(dialogue.session().pid())) / 1024);
+    // A second list loaded over the first: the first must give its memory
+    // back before the second takes its own.
+    openOverTheList(dialogue, "second", MAXIMAL_COMMENT);
+    keepReading(dialogue.session(), milliseconds(100));
+    secondPeaks.push_back(static_cast<double>(peakResidentKibOf(dialogue.session().pid())) / 1024);
+    secondResident.push_back(static_cast<double>(residentKibOf(dialogue.session().pid())) / 1024);
     dialogue.exit();
   }
   const double peak = median(peaks);
   const double dialogPeak = median(startDialog(options).peakKib) / 1024;
+  const std::string fileSize = "list file: " + withUnit(fileMib, 1, "MiB");
   table.add({"peak memory after loading a maximal list (500 × 2 × 32,767 B)",
              withUnit(peak, 1, "MiB"),
-             "dialog at its box: " + withUnit(dialogPeak, 1, "MiB") +
-                 "; list file: " + withUnit(fileMib, 1, "MiB"),
-             "≤ 2 × file", verdictAtMost(peak, 2 * fileMib)});
+             "dialog at its box: " + withUnit(dialogPeak, 1, "MiB") + "; " + fileSize, "≤ 2 × file",
+             verdictAtMost(peak, 2 * fileMib)});
+  constexpr double SECOND_LOAD_PER_FILE = 1.3;
+  const double secondPeak = median(secondPeaks);
+  table.add(
+      {"peak memory after loading a second maximal list over the first",
+       withUnit(secondPeak, 1, "MiB") + ", " + withUnit(secondPeak / fileMib, 2, "") + "× the file",
+       fileSize + "; resident at the menu after it: " + withUnit(median(secondResident), 1, "MiB"),
+       "≤ " + withUnit(SECOND_LOAD_PER_FILE, 1, "") + "× file",
+       verdictAtMost(secondPeak, SECOND_LOAD_PER_FILE * fileMib)});
 }
 
 // --- idle cost ----------------------------------------------------------------
@@ -391,6 +424,7 @@ std::vector<double> fieldPastes(const Options& options, const std::vector<std::s
   waitFor(
       session, "the word field", [&] { return session.rowText(WORD_ROW) == "Word:"; }, STALL_STEP);
   std::vector<double> pastes;
+  pastes.reserve(static_cast<std::size_t>(options.runs));
   const std::string backspaces(PASTE_LETTERS, '\x7f');
   for (int run = 0; run < options.runs; ++run) {
     pastes.push_back(timePaste(session, WORD_ROW, WORD_COLUMN, backspaces));
@@ -405,6 +439,7 @@ void measureQuietPaste(const Options& options, ResultTable& table) {
   LexiboxDialogue dialogue(options.binary, directory.path());
   dialogue.waitMenu();
   std::vector<double> prompt;
+  prompt.reserve(static_cast<std::size_t>(options.runs));
   // Esc empties the line at the prompt.
   for (int run = 0; run < options.runs; ++run) {
     prompt.push_back(timePaste(dialogue.session(), LexiboxDialogue::CHOICE_ROW,
@@ -494,6 +529,7 @@ double timeEndOnAStalledTerminal(const Options& options) {
 
 void measureStalledTerminalEnd(const Options& options, ResultTable& table) {
   std::vector<double> readings;
+  readings.reserve(static_cast<std::size_t>(options.runs));
   for (int run = 0; run < options.runs; ++run)
     readings.push_back(timeEndOnAStalledTerminal(options));
   const double ours = median(readings);
