@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "text/control_byte_effects.h"
 #include "text/control_bytes.h"
 #include "text/cp437.h"
 #include "text/substitutions.h"
@@ -11,14 +12,12 @@
 namespace lexibox {
 namespace {
 
-// The control bytes that mean something on the screen (the bell, a tab, a
-// line end, the cursor moves and the form feed), the Enter that ends a field
+// The bytes the screen carries out (the bell, a tab, a line end, the cursor
+// moves and the form feed), of which 13 is also the Enter that ends a field,
 // and the Ctrl+Z that ends a list file's data. Their glyphs type nothing:
 // stored from a glyph, they would act where the learner saw a symbol.
 bool actsAsControl(std::uint8_t byte) {
-  return byte == control::BELL || (byte >= control::TAB && byte <= control::CARRIAGE_RETURN) ||
-         byte == control::END_OF_FILE ||
-         (byte >= control::CURSOR_RIGHT && byte <= control::CURSOR_DOWN);
+  return controlByteEffect(byte).has_value() || byte == control::END_OF_FILE;
 }
 
 }  // namespace
