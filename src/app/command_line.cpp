@@ -1,252 +1,221 @@
 // SPDX-License-Identifier: MIT
 #include "app/command_line.h"
 
-#include <getopt.h>
-
 #include <algorithm>
-#include <array>
+#include <optional>
+#include <utility>
 
 namespace lexibox {
 namespace {
 
 constexpr std::string_view END_OF_OPTIONS = "--";
-constexpr std::string_view COMMENT_OPTION = "--comment";
-
-constexpr std::string_view HELP_TEXT =
-    "Usage: lexibox [-q] [-r] [-C DIR]\n"
-    "       lexibox export LIST [OUTPUT]\n"
-    "       lexibox import [OPTION]... INPUT NAME\n"
-    "       lexibox --help | --version\n"
-    "\n"
-    "Without a command, lexibox runs the vocabulary trainer on the terminal.\n"
-    "\n"
-    "  -q, --quiet           no key clicks and no tones (the terminal's bell stays)\n"
-    "  -r, --reverse         the quiz shows each word and asks its definition\n"
-    "  -C, --directory DIR   list, open and save the lists in DIR\n"
-    "  export LIST [OUTPUT]  write the list file LIST as UTF-8 text: headers that\n"
-    "                        flashcard programs read, '# ' and the comment, then\n"
-    "                        one line per pair, word TAB definition; OUTPUT - or\n"
-    "                        absent: standard output\n"
-    "  import INPUT NAME     read text (INPUT - : standard input) and save it as\n"
-    "                        the list file NAME.vcb\n"
-    "    --encoding NAME     the text's encoding, any iconv knows (windows-1252,\n"
-    "                        latin1, ...); default UTF-8, or UTF-16/32 by its mark\n"
-    "    --separator SEP     one character, or tab, comma, semicolon, pipe, colon,\n"
-    "                        space; default: a #separator: header, or the first\n"
-    "                        lines tell (--tsv, --csv: tab, comma)\n"
-    "    --columns W,D       the word's and the definition's columns (default 1,2)\n"
-    "    --header            the first row names the columns: skip it\n"
-    "    --html              the fields are HTML (as #html:true says): the text it\n"
-    "                        shows, tags dropped, entities decoded\n"
-    "    --glyphs            the text is an export of lexibox (one written before\n"
-    "                        its #lexibox:glyphs header): every symbol is its byte\n"
-    "    --substitute        store what code page 437 lacks as the nearest it has\n"
-    "                        (oe for \xC5\x93, A for \xC3\x80, ' for \xE2\x80\x9C) and drop "
-    "accents\n"
-    "                        and emoji it cannot keep, each one reported\n"
-    "    --split             more than 500 pairs: save NAME1.vcb, NAME2.vcb, ...\n"
-    "    --comment TEXT      the list's comment, when the input has none\n"
-    "  -h, --help            show this help and exit (the rest is not read)\n"
-    "  -V, --version         show the version and exit (the rest is not read)\n"
-    "\n"
-    "Exit status: 0 done, 1 failed (standard error says why), 2 wrong usage.\n";
-
-bool isHelp(std::string_view argument) {
-  return argument == "-h" || argument == "--help";
-}
-
-bool isVersion(std::string_view argument) {
-  return argument == "-V" || argument == "--version";
-}
-
-CommandLine only(CommandKind kind) {
-  CommandLine line;
-  line.kind = kind;
-  return line;
-}
 
 CommandLine usage(std::string error) {
-  CommandLine line = only(CommandKind::Usage);
+  CommandLine line;
+  line.kind = CommandKind::Usage;
   line.usageError = std::move(error);
   return line;
 }
 
-// Takes one option of import; false when `argument` is none of them.
-bool takeImportOption(ImportOptions& options, const std::vector<std::string>& arguments,
-                      std::size_t& index, std::string& error) {
-  const std::string& argument = arguments[index];
-  if (argument == "--tsv" || argument == "--csv" || argument == "--separator") {
-    std::optional<std::string> separator = argument == "--tsv"   ? std::optional<std::string>("\t")
-                                           : argument == "--csv" ? std::optional<std::string>(",")
-                                                                 : std::nullopt;
-    if (argument == "--separator") {
-      if (index + 1 == arguments.size()) {
-        error = "--separator needs a character or its name";
-        return true;
-      }
-      separator = separatorNamed(arguments[++index]);
-      if (!separator) {
-        error = "--separator takes one character, or tab, comma, semicolon, pipe, colon or space";
-        return true;
-      }
-    }
-    if (options.separator && options.separator != separator) {
-      error = "--tsv, --csv and --separator name one separator";
-    }
-    options.separator = separator;
-  } else if (argument == "--columns") {
-    const auto columns =
-        index + 1 < arguments.size() ? pairColumnsNamed(arguments[++index]) : std::nullopt;
-    if (!columns) {
-      error =
-          "--columns takes two different columns from 1, the word's and the definition's: "
-          "--columns 1,2";
-    }
-    options.columns = columns;
-  } else if (argument == "--header") {
-    options.header = true;
-  } else if (argument == "--split") {
-    options.split = true;
-  } else if (argument == "--html") {
-    options.html = true;
-  } else if (argument == "--substitute") {
-    options.substitute = true;
-  } else if (argument == "--glyphs") {
-    options.glyphs = true;
-  } else if (argument == "--encoding") {
-    if (index + 1 == arguments.size()) {
-      error = "--encoding needs the name of an encoding";
-    } else {
-      options.encoding = arguments[++index];
-    }
-  } else if (argument == COMMENT_OPTION) {
-    if (index + 1 == arguments.size()) {
-      error = "--comment needs a text";
-    } else {
-      options.comment = arguments[++index];
-    }
-  } else if (argument.starts_with(std::string(COMMENT_OPTION) + "=")) {
-    options.comment = argument.substr(COMMENT_OPTION.size() + 1);
-  } else {
-    return false;
-  }
-  return true;
+bool isOption(std::string_view word) {
+  return word.size() > 1 && word[0] == '-';
 }
 
-// The operands and options after "export" or "import".
-CommandLine parseCommand(CommandKind kind, const std::vector<std::string>& arguments) {
-  CommandLine line = only(kind);
-  const std::string_view name = kind == CommandKind::Export ? "export" : "import";
+// An option read, as the user wrote it ("--rev" for --reverse).
+struct GivenOption {
+  const OptionRow* row;
+  std::string written;
+};
+
+// Reads the options of one place, the program before its command or a
+// command after its name, from the words of the command line into `line`.
+class OptionReader {
+ public:
+  OptionReader(CommandLine& line, std::span<const OptionRow> rows, std::string_view place,
+               const std::vector<std::string>& words)
+      : line_(line), rows_(rows), place_(place), words_(words) {}
+
+  // Reads the option that words[index] begins, and its value; leaves
+  // `index` at the last word it took. Returns what was wrong, or empty.
+  std::string read(std::size_t& index) {
+    return words_[index].starts_with("--") ? readLong(index) : readShort(index);
+  }
+
+  // Whether an option that decides alone (help, version) was read: `line`
+  // is then what it asks for, and the rest is not read.
+  bool ended() const { return ended_; }
+
+  const std::vector<GivenOption>& given() const { return given_; }
+
+ private:
+  std::string readLong(std::size_t& index) {
+    const std::string_view body = std::string_view(words_[index]).substr(2);
+    const std::size_t equals = body.find('=');
+    const std::string written = "--" + std::string(body.substr(0, equals));
+    const std::vector<const OptionRow*> rows = longRows(body.substr(0, equals));
+    if (rows.empty()) return unknown(written);
+    if (rows.size() > 1) return ambiguous(written, rows);
+    const OptionRow& row = *rows.front();
+    if (row.value.empty()) {
+      return equals == std::string_view::npos ? take(row, written, {})
+                                              : "option '" + written + "' takes no value";
+    }
+    if (equals != std::string_view::npos) return take(row, written, body.substr(equals + 1));
+    return takeNextWord(row, written, index);
+  }
+
+  std::string readShort(std::size_t& index) {
+    const std::string_view letters = std::string_view(words_[index]).substr(1);
+    for (std::size_t at = 0; at < letters.size(); ++at) {
+      const std::string written{'-', letters[at]};
+      const auto found = std::find_if(rows_.begin(), rows_.end(), [&](const OptionRow& row) {
+        return row.shortName == letters[at] && standsIn(row, place_);
+      });
+      if (found == rows_.end()) return unknown(written);
+      if (!found->value.empty()) {
+        const std::string_view joined = letters.substr(at + 1);
+        return joined.empty() ? takeNextWord(*found, written, index)
+                              : take(*found, written, joined);
+      }
+      std::string error = take(*found, written, {});
+      if (!error.empty() || ended_) return error;
+    }
+    return {};
+  }
+
+  // The rows of this place that a long name given names: the one of that
+  // full name, else every shown one it begins. A hidden row is matched only
+  // in full, so that it never makes a shown one's short form ambiguous.
+  std::vector<const OptionRow*> longRows(std::string_view name) const {
+    std::vector<const OptionRow*> rows;
+    if (name.empty()) return rows;
+    for (const OptionRow& row : rows_) {
+      if (!standsIn(row, place_)) continue;
+      if (row.longName == name) return {&row};
+      if (!row.help.empty() && row.longName.starts_with(name)) rows.push_back(&row);
+    }
+    return rows;
+  }
+
+  std::string takeNextWord(const OptionRow& row, const std::string& written, std::size_t& index) {
+    if (index + 1 == words_.size()) {
+      return "option '" + written + "' needs a value: " + std::string(row.value);
+    }
+    return take(row, written, words_[++index]);
+  }
+
+  std::string take(const OptionRow& row, const std::string& written, std::string_view value) {
+    if (row.endsLine) {
+      CommandLine ended;
+      row.set(ended, value);
+      line_ = std::move(ended);
+      ended_ = true;
+      return {};
+    }
+    given_.push_back({&row, written});
+    const std::string refusal = row.set(line_, value);
+    return refusal.empty() ? refusal : "option '" + written + "' " + refusal;
+  }
+
+  std::string unknown(const std::string& written) const {
+    const bool ofCommand = place_ != ON_TERMINAL;
+    return "unknown option '" + written + "'" + (ofCommand ? " for " + std::string(place_) : "");
+  }
+
+  static std::string ambiguous(const std::string& written,
+                               const std::vector<const OptionRow*>& rows) {
+    std::string error = "option '" + written + "' is ambiguous:";
+    for (const OptionRow* row : rows) {
+      error += (row == rows.front() ? " " : ", ") + longForm(*row);
+    }
+    return error;
+  }
+
+  CommandLine& line_;
+  std::span<const OptionRow> rows_;
+  std::string_view place_;
+  const std::vector<std::string>& words_;
+  std::vector<GivenOption> given_;
+  bool ended_ = false;
+};
+
+// The option that decides alone that one of the words before "--" names in
+// full, wherever it stands ("import in --help"): the first such row.
+const OptionRow* decidingWord(const std::vector<std::string>& words,
+                              std::span<const OptionRow> rows) {
+  const auto end = std::find(words.begin(), words.end(), END_OF_OPTIONS);
+  for (const OptionRow& row : rows) {
+    if (!row.endsLine || !standsIn(row, EVERYWHERE)) continue;
+    const bool named = std::any_of(words.begin(), end, [&](const std::string& word) {
+      return word == longForm(row) || (row.shortName != 0 && word == shortForm(row));
+    });
+    if (named) return &row;
+  }
+  return nullptr;
+}
+
+// The operands and options after the command's name, at words[begin] on.
+CommandLine parseCommand(CommandLine line, const CommandRow& command,
+                         const std::vector<std::string>& words, std::size_t begin,
+                         const CommandTables& tables) {
+  OptionReader reader(line, tables.options, command.name, words);
   bool optionsEnded = false;
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (!optionsEnded && argument == END_OF_OPTIONS) {
+  for (std::size_t index = begin; index < words.size(); ++index) {
+    const std::string& word = words[index];
+    if (!optionsEnded && word == END_OF_OPTIONS) {
       optionsEnded = true;
-      continue;
+    } else if (optionsEnded || !isOption(word)) {
+      line.operands.push_back(word);
+    } else if (std::string error = reader.read(index); !error.empty()) {
+      return usage(std::move(error));
+    } else if (reader.ended()) {
+      return line;
     }
-    const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
-    if (!isOption) {
-      line.operands.push_back(argument);
-      continue;
-    }
-    std::string error;
-    if (kind != CommandKind::Import || !takeImportOption(line.importOptions, arguments, i, error)) {
-      return usage("unknown option '" + argument + "' for " + std::string(name));
-    }
-    if (!error.empty()) return usage(error);
   }
-  if (kind == CommandKind::Export && (line.operands.empty() || line.operands.size() > 2)) {
-    return usage("export takes a list and at most an output file");
+  const std::size_t count = line.operands.size();
+  if (count < requiredOperands(command) || count > command.operands.size()) {
+    return usage(std::string(command.name) + " takes " + operandsText(command));
   }
-  if (kind == CommandKind::Import && line.operands.size() != 2) {
-    return usage("import takes an input and a list name");
-  }
+  line.kind = CommandKind::Command;
+  line.command = &command;
   return line;
-}
-
-// The options that may come before a command, read by getopt_long under the
-// usual rules: "--" ends them, "--directory=DIR" and "-CDIR" work, "-qC DIR"
-// bundles, a long name may be cut short while it stays unambiguous. The
-// leading "+" stops at the first operand, so a command's own options are
-// left to it. The short options are a C string: getopt_long reads them up to
-// their terminating zero.
-constexpr char PROGRAM_SHORT_OPTIONS[] = "+:hVqrC:";
-constexpr auto PROGRAM_OPTIONS = std::to_array<option>({
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {"quiet", no_argument, nullptr, 'q'},
-    {"reverse", no_argument, nullptr, 'r'},
-    {"directory", required_argument, nullptr, 'C'},
-    {nullptr, 0, nullptr, 0},
-});
-
-// The name of the option getopt_long just refused: getopt_long gives a short
-// option's letter in optopt, a long option only in the word it has passed.
-std::string refusedOption(char* const* words, bool missingArgument) {
-  const std::string_view passed = optind > 0 ? words[optind - 1] : "";
-  const bool longOption = passed.starts_with("--") && (missingArgument || optopt == 0);
-  if (longOption) return std::string(passed.substr(0, passed.find('=')));
-  return std::string{'-', static_cast<char>(optopt)};
-}
-
-// Reads the program's options into `line` (its kind becomes Usage on an
-// error) and returns the operands after them.
-std::vector<std::string> takeProgramOptions(const std::vector<std::string>& arguments,
-                                            CommandLine& line) {
-  std::vector<std::string> words{"lexibox"};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const int argc = static_cast<int>(words.size());
-  optind = 0;  // glibc: start afresh, as the parse may run more than once
-  opterr = 0;  // errors are reported as usage errors, in the program's words
-  for (;;) {
-    const int found =
-        getopt_long(argc, argv.data(), PROGRAM_SHORT_OPTIONS, PROGRAM_OPTIONS.data(), nullptr);
-    if (found == -1) break;
-    if (found == 'h' || found == 'V') {
-      line = only(found == 'h' ? CommandKind::Help : CommandKind::Version);
-      return {};
-    }
-    if (found == 'q') {
-      line.settings.quiet = true;
-    } else if (found == 'r') {
-      line.settings.quizDirection = QuizDirection::DefinitionFromWord;
-    } else if (found == 'C') {
-      line.settings.directory = optarg;
-    } else {
-      const std::string option = refusedOption(argv.data(), found == ':');
-      line = usage(found == ':' ? "option '" + option + "' needs a directory"
-                                : "unknown option '" + option + "'");
-      return {};
-    }
-  }
-  return {words.begin() + optind, words.end()};
 }
 
 }  // namespace
 
-CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
-  const auto optionsEnd = std::find(arguments.begin(), arguments.end(), END_OF_OPTIONS);
-  if (std::any_of(arguments.begin(), optionsEnd, isHelp)) return only(CommandKind::Help);
-  if (std::any_of(arguments.begin(), optionsEnd, isVersion)) return only(CommandKind::Version);
-  CommandLine line;
-  const std::vector<std::string> operands = takeProgramOptions(arguments, line);
-  if (line.kind == CommandKind::Usage || operands.empty()) return line;
-  const std::string& first = operands.front();
-  const bool isCommand = first == "export" || first == "import";
-  if (isCommand && line.settings != Settings{}) {
-    return usage("the options of the program on the terminal do not apply to " + first);
-  }
-  if (first == "export") return parseCommand(CommandKind::Export, operands);
-  if (first == "import") return parseCommand(CommandKind::Import, operands);
-  return usage("unknown command '" + first + "'");
+CommandTables programTables() {
+  return {optionTable(), commandTable()};
 }
 
-std::string_view helpText() {
-  return HELP_TEXT;
+CommandLine parseCommandLine(const std::vector<std::string>& arguments,
+                             const CommandTables& tables) {
+  if (const OptionRow* row = decidingWord(arguments, tables.options)) {
+    CommandLine line;
+    row->set(line, {});
+    return line;
+  }
+  CommandLine line;
+  OptionReader reader(line, tables.options, ON_TERMINAL, arguments);
+  std::size_t index = 0;
+  for (; index < arguments.size() && isOption(arguments[index]); ++index) {
+    if (arguments[index] == END_OF_OPTIONS) {
+      ++index;
+      break;
+    }
+    if (std::string error = reader.read(index); !error.empty()) return usage(std::move(error));
+    if (reader.ended()) return line;
+  }
+  if (index == arguments.size()) return line;
+  const std::string& name = arguments[index];
+  const auto command = std::find_if(tables.commands.begin(), tables.commands.end(),
+                                    [&](const CommandRow& row) { return row.name == name; });
+  if (command == tables.commands.end()) return usage("unknown command '" + name + "'");
+  for (const GivenOption& option : reader.given()) {
+    if (!standsIn(*option.row, command->name)) {
+      return usage("option '" + option.written + "' does not apply to " + name);
+    }
+  }
+  return parseCommand(std::move(line), *command, arguments, index + 1, tables);
 }
 
 }  // namespace lexibox

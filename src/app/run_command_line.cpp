@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/run_command_line.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/list_commands.h"
+#include "app/help_text.h"
 #include "console/exit_status.h"
 
 namespace lexibox {
@@ -39,27 +38,24 @@ struct StandardStreams {
   std::ostream err{&errBuffer};
 };
 
-int runListCommand(const CommandLine& line) {
-  StandardStreams streams;
-  if (line.kind == CommandKind::Export) {
-    return exportList(line.operands[0],
-                      line.operands.size() > 1 ? line.operands[1] : std::string(STANDARD_STREAM),
-                      streams.out, streams.err);
-  }
-  return importList(line.operands[0], line.operands[1], line.importOptions, streams.err);
+// Writes text that the command line asked for to standard output.
+int show(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return SUCCESS_STATUS;
 }
 
 int runWithoutOutputCheck(const CommandLine& line) {
   switch (line.kind) {
     case CommandKind::Help:
-      std::fwrite(helpText().data(), 1, helpText().size(), stdout);
-      return SUCCESS_STATUS;
+      return show(helpText(programTables()));
     case CommandKind::Version:
-      std::fwrite(VERSION_TEXT.data(), 1, VERSION_TEXT.size(), stdout);
-      return SUCCESS_STATUS;
-    case CommandKind::Export:
-    case CommandKind::Import:
-      return runListCommand(line);
+      return show(VERSION_TEXT);
+    case CommandKind::OptionList:
+      return show(optionListing(programTables()));
+    case CommandKind::Command: {
+      StandardStreams streams;
+      return line.command->run(line, streams.out, streams.err);
+    }
     case CommandKind::Usage:
     case CommandKind::Interactive:
       break;
@@ -81,23 +77,9 @@ int runCommand(const CommandLine& line) {
 }
 
 std::optional<int> enterListDirectory(const Settings& settings) {
-  if (settings.directory.empty()) return std::nullopt;
-  const std::string named = "-C '" + settings.directory + "': ";
-  struct stat status {};
-  const bool found = ::stat(settings.directory.c_str(), &status) == 0;
-  const int error = found ? 0 : errno;
-  // A name that is no directory (or none at all) is a wrong command line; a
-  // directory that is there but may not be entered is a failure.
-  if ((found && !S_ISDIR(status.st_mode)) || error == ENOENT || error == ENOTDIR) {
-    reportFailure(named + (found ? "not a directory" : std::strerror(error)) +
-                  std::string(USAGE_HINT));
-    return USAGE_STATUS;
-  }
-  if (!found || ::chdir(settings.directory.c_str()) != 0) {
-    reportFailure(named + std::strerror(found ? errno : error));
-    return FAILURE_STATUS;
-  }
-  return std::nullopt;
+  if (settings.directory.empty() || ::chdir(settings.directory.c_str()) == 0) return std::nullopt;
+  reportFailure("cannot enter '" + settings.directory + "': " + std::strerror(errno));
+  return FAILURE_STATUS;
 }
 
 }  // namespace lexibox

@@ -16,8 +16,8 @@ int runCommand(const CommandLine& line);
 
 // Makes the directory the settings name the current one, so that lists are
 // listed, opened and saved there. Nothing when that worked (or none is
-// named); otherwise standard error says why and the exit status is returned:
-// a name that is not a directory is a usage error.
+// named); otherwise standard error says why and the failure status is
+// returned. A name that is no directory is refused by the parse already.
 std::optional<int> enterListDirectory(const Settings& settings);
 
 }  // namespace lexibox

@@ -73,6 +73,13 @@ std::optional<std::string> separatorNamed(std::string_view name) {
   return std::string(name);
 }
 
+std::vector<std::string_view> separatorNames() {
+  std::vector<std::string_view> names;
+  names.reserve(NAMED.size());
+  for (const NamedSeparator& named : NAMED) names.push_back(named.name);
+  return names;
+}
+
 std::optional<PairColumns> pairColumnsNamed(std::string_view text) {
   const std::size_t comma = text.find(',');
   if (comma == std::string_view::npos) return std::nullopt;

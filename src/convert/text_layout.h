@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lexibox {
 
@@ -22,6 +23,9 @@ struct PairColumns {
 // for a name of none, and for a double quote or a line end, which cannot
 // part fields.
 std::optional<std::string> separatorNamed(std::string_view name);
+
+// The names separatorNamed() knows, in lower case.
+std::vector<std::string_view> separatorNames();
 
 // The columns "W,D" names: two different whole numbers from 1; nothing for
 // anything else.

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,19 +75,50 @@ class CommandLineTest : public ::testing::Test {
 
 // --- help, version and usage errors ---
 
-TEST_F(CommandLineTest, HelpShowsEveryFormOnStandardOutput) {
+// The words of each line of `text`.
+std::vector<std::vector<std::string>> wordsOfLines(const std::string& text) {
+  std::vector<std::vector<std::string>> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    lines.emplace_back(std::istream_iterator<std::string>(words),
+                       std::istream_iterator<std::string>());
+  }
+  return lines;
+}
+
+// Help shows every option and command the program lists for the completion,
+// and the program takes each option it lists.
+TEST_F(CommandLineTest, HelpShowsEveryOptionAndCommandTheProgramTakes) {
+  const PlainRunResult listing = lexibox({"--list-options"});
+  ASSERT_EQ(listing.exitCode(), 0);
+  const auto lines = wordsOfLines(listing.standardOutput);
+  ASSERT_FALSE(lines.empty());
   for (const std::string option : {"--help", "-h"}) {
     const PlainRunResult result = lexibox({option});
     EXPECT_EQ(result.exitCode(), 0) << option;
     EXPECT_EQ(result.standardError, "") << option;
-    EXPECT_TRUE(result.standardOutput.starts_with("Usage: lexibox [-q] [-r] [-C DIR]\n")) << option;
-    for (const char* form :
-         {"lexibox export LIST [OUTPUT]", "lexibox import [OPTION]... INPUT NAME", "--substitute",
-          "--comment TEXT", "--encoding NAME", "--separator SEP", "--columns W,D", "--header",
-          "--glyphs", "--split", "--html", "-q, --quiet", "-r, --reverse", "-C, --directory DIR",
-          "--version", "Exit status"}) {
-      EXPECT_NE(result.standardOutput.find(form), std::string::npos) << option << ": " << form;
+    const std::string& help = result.standardOutput;
+    EXPECT_TRUE(help.starts_with("Usage: lexibox ")) << option;
+    EXPECT_NE(help.find("Exit status"), std::string::npos) << option;
+    for (const auto& words : lines) {
+      ASSERT_GE(words.size(), 2U) << listing.standardOutput;
+      const std::string& shown = words[0] == "command" ? "lexibox " + words[1] : words[2];
+      EXPECT_NE(help.find(shown), std::string::npos) << option << ": " << shown;
     }
+  }
+  // Each of the program's options, with a value it takes, then the listing
+  // (which help and version leave unread): none is refused.
+  for (const auto& words : lines) {
+    if (words[0] != "option" || words[1] != "lexibox") continue;
+    std::vector<std::string> arguments{words[2]};
+    if (words[3] == "directories") arguments.push_back(".");
+    if (words[3] == "words") arguments.push_back(words.at(4));
+    if (words[3] == "nothing") arguments.push_back("x");
+    arguments.push_back("--list-options");
+    const PlainRunResult result = lexibox(arguments);
+    EXPECT_EQ(result.exitCode(), 0) << words[2] << ": " << result.standardError;
+    EXPECT_NE(result.standardOutput, "") << words[2];
   }
   // After a command too, help is what is asked for.
   EXPECT_EQ(lexibox({"import", "--help"}).standardOutput, lexibox({"-h"}).standardOutput);
@@ -138,6 +170,10 @@ TEST_F(CommandLineTest, WrongUsageIsOneLineAndTheHintWithStatusTwo) {
       {"import", "--frobnicate", "in.txt", "name"},
       {"import", "--tsv", "--csv", "in.txt", "name"},
       {"import", "in.txt", "name", "--comment"},
+      {"--reverse=x"},
+      {"--help=x"},
+      {"import", "--h", "in.txt", "name"},
+      {"import", "--tsv=1", "in.txt", "name"},
   };
   write("in.txt", "a\tb\n");
   for (const auto& arguments : wrong) {
@@ -153,12 +189,19 @@ TEST_F(CommandLineTest, WrongUsageIsOneLineAndTheHintWithStatusTwo) {
   EXPECT_EQ(entries(), std::set<std::string>{"in.txt"});
 }
 
-TEST_F(CommandLineTest, UnknownOptionIsNamedInTheError) {
-  const PlainRunResult result = lexibox({"--frobnicate"});
-  EXPECT_EQ(result.exitCode(), 2);
-  EXPECT_EQ(result.standardError,
-            "lexibox: unknown option '--frobnicate'\n"
-            "Try 'lexibox --help' for more information.\n");
+TEST_F(CommandLineTest, TheOptionIsNamedAsWrittenInTheError) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--frobnicate", "unknown option '--frobnicate'"},
+      {"--reverse=x", "option '--reverse' takes no value"},
+      {"--rev=x", "option '--rev' takes no value"},
+      {"--dir", "option '--dir' needs a value: DIR"},
+  };
+  for (const auto& [argument, error] : cases) {
+    const PlainRunResult result = lexibox({argument});
+    EXPECT_EQ(result.exitCode(), 2) << argument;
+    EXPECT_EQ(result.standardError,
+              "lexibox: " + error + "\nTry 'lexibox --help' for more information.\n");
+  }
 }
 
 // --- export ---

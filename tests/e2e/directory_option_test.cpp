@@ -65,7 +65,8 @@ TEST(DirectoryOptionTest, NameThatIsNoDirectoryIsAUsageError) {
     PtySession session(startedIn(scratch.path(), {"--directory", named}));
     ASSERT_TRUE(session.waitForExit()) << named;
     EXPECT_EQ(session.exitCode(), 2) << named;
-    EXPECT_TRUE(session.rowText(1).starts_with("lexibox: -C '" + named + "': "))
+    EXPECT_TRUE(
+        session.rowText(1).starts_with("lexibox: option '--directory' names '" + named + "'"))
         << session.describe();
     EXPECT_EQ(session.rowText(2), "Try 'lexibox --help' for more information.");
   }

@@ -1,200 +1,213 @@
 // SPDX-License-Identifier: MIT
+// The rules of the command line, read against a small table of this test's
+// own, so that each rule holds for any option a row may describe.
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 namespace lexibox {
 namespace {
 
-struct ParseCase {
+// The rows write what they took into a log the cases compare.
+std::string logged(CommandLine& line, std::string_view entry) {
+  line.settings.directory += std::string(entry) + ";";
+  return {};
+}
+
+constexpr std::array PEEL_OPERANDS{
+    Operand{.name = "FRUIT"},
+    Operand{.name = "KNIFE", .optional = true},
+};
+
+constexpr std::array COMMANDS{
+    CommandRow{.name = "peel", .operands = PEEL_OPERANDS, .summary = "peels the FRUIT"},
+};
+
+constexpr auto OPTIONS = std::to_array<OptionRow>({
+    {.longName = "apple",
+     .shortName = 'a',
+     .help = "an apple",
+     .in = ON_TERMINAL,
+     .set = [](CommandLine& line, std::string_view) { return logged(line, "apple"); }},
+    {.longName = "apricot",
+     .shortName = 'p',
+     .value = "FRUIT",
+     .help = "an apricot",
+     .in = "lexibox peel",
+     .set =
+         [](CommandLine& line, std::string_view value) {
+           if (value == "bad") return std::string("refuses a bad one");
+           return logged(line, "apricot=" + std::string(value));
+         }},
+    {.longName = "banana",
+     .help = "a banana",
+     .in = "peel",
+     .set = [](CommandLine& line, std::string_view) { return logged(line, "banana"); }},
+    {.longName = "bandana",
+     .help = "a bandana",
+     .in = "peel",
+     .set = [](CommandLine& line, std::string_view) { return logged(line, "bandana"); }},
+    {.longName = "secret",
+     .in = ON_TERMINAL,
+     .set = [](CommandLine& line, std::string_view) { return logged(line, "secret"); }},
+    {.longName = "help",
+     .shortName = 'h',
+     .help = "help",
+     .in = EVERYWHERE,
+     .set =
+         [](CommandLine& line, std::string_view) {
+           line.kind = CommandKind::Help;
+           return std::string();
+         },
+     .endsLine = true},
+});
+
+const CommandTables TABLES{OPTIONS, COMMANDS};
+
+struct RuleCase {
   const char* name;
   std::vector<std::string> arguments;
   CommandKind kind;
+  std::string log = {};  // what the rows took, in order
   std::vector<std::string> operands = {};
-  bool quiet = false;  // the settings of the program on the terminal
-  std::string directory = {};
-  bool reverse = false;  // the quiz asks definitions
+  std::string error = {};  // for Usage
 };
 
-void PrintTo(const ParseCase& example, std::ostream* out) {
+void PrintTo(const RuleCase& example, std::ostream* out) {
   *out << example.name;
 }
 
-class ParseCommandLine : public ::testing::TestWithParam<ParseCase> {};
+class CommandLineRules : public ::testing::TestWithParam<RuleCase> {};
 
-TEST_P(ParseCommandLine, FindsTheCommandAndItsOperands) {
-  const ParseCase& example = GetParam();
-  const CommandLine line = parseCommandLine(example.arguments);
+TEST_P(CommandLineRules, HoldForEveryRow) {
+  const RuleCase& example = GetParam();
+  const CommandLine line = parseCommandLine(example.arguments, TABLES);
   EXPECT_EQ(line.kind, example.kind) << line.usageError;
+  EXPECT_EQ(line.usageError, example.error);
+  if (line.kind == CommandKind::Usage) return;
+  EXPECT_EQ(line.settings.directory, example.log);
   EXPECT_EQ(line.operands, example.operands);
-  EXPECT_EQ(line.settings.quiet, example.quiet);
-  EXPECT_EQ(line.settings.directory, example.directory);
-  EXPECT_EQ(line.settings.quizDirection == QuizDirection::DefinitionFromWord, example.reverse);
+  EXPECT_EQ(line.command == &COMMANDS[0], line.kind == CommandKind::Command);
 }
+
+constexpr auto INTERACTIVE = CommandKind::Interactive;
+constexpr auto COMMAND = CommandKind::Command;
+constexpr auto USAGE = CommandKind::Usage;
+constexpr auto HELP = CommandKind::Help;
 
 INSTANTIATE_TEST_SUITE_P(
-    Forms, ParseCommandLine,
+    Cases, CommandLineRules,
     ::testing::Values(
-        ParseCase{.name = "nothing", .arguments = {}, .kind = CommandKind::Interactive},
-        ParseCase{.name = "end_of_options_alone_starts_the_program",
-                  .arguments = {"--"},
-                  .kind = CommandKind::Interactive},
-        ParseCase{
-            .name = "quiet", .arguments = {"-q"}, .kind = CommandKind::Interactive, .quiet = true},
-        ParseCase{.name = "quiet_long_and_cut_short",
-                  .arguments = {"--qui"},
-                  .kind = CommandKind::Interactive,
-                  .quiet = true},
-        ParseCase{.name = "reverse",
-                  .arguments = {"-r"},
-                  .kind = CommandKind::Interactive,
-                  .reverse = true},
-        ParseCase{.name = "reverse_long_bundled_and_cut_short",
-                  .arguments = {"--rev", "-qr"},
-                  .kind = CommandKind::Interactive,
-                  .quiet = true,
-                  .reverse = true},
-        ParseCase{.name = "directory_as_the_next_argument",
-                  .arguments = {"-C", "lists"},
-                  .kind = CommandKind::Interactive,
-                  .directory = "lists"},
-        ParseCase{.name = "directory_joined",
-                  .arguments = {"-Clists"},
-                  .kind = CommandKind::Interactive,
-                  .directory = "lists"},
-        ParseCase{.name = "directory_long_with_equals",
-                  .arguments = {"--directory=my lists"},
-                  .kind = CommandKind::Interactive,
-                  .directory = "my lists"},
-        ParseCase{.name = "bundled_options_then_end_of_options",
-                  .arguments = {"-qC", "-dir-", "--"},
-                  .kind = CommandKind::Interactive,
-                  .quiet = true,
-                  .directory = "-dir-"},
-        ParseCase{.name = "help", .arguments = {"--help"}, .kind = CommandKind::Help},
-        ParseCase{.name = "help_after_a_command",
-                  .arguments = {"export", "-h"},
-                  .kind = CommandKind::Help},
-        ParseCase{.name = "help_after_the_end_of_options_is_an_operand",
-                  .arguments = {"import", "--", "-h", "name"},
-                  .kind = CommandKind::Import,
-                  .operands = {"-h", "name"}},
-        ParseCase{.name = "help_ignores_what_follows",
-                  .arguments = {"--help", "now", "--frob"},
-                  .kind = CommandKind::Help},
-        ParseCase{.name = "version", .arguments = {"-V"}, .kind = CommandKind::Version},
-        ParseCase{.name = "version_ignores_what_follows",
-                  .arguments = {"--version", "now", "--frob"},
-                  .kind = CommandKind::Version},
-        ParseCase{.name = "version_bundled_after_quiet",
-                  .arguments = {"-qV"},
-                  .kind = CommandKind::Version},
-        ParseCase{.name = "export_to_standard_output",
-                  .arguments = {"export", "verbs"},
-                  .kind = CommandKind::Export,
-                  .operands = {"verbs"}},
-        ParseCase{.name = "export_after_the_end_of_options",
-                  .arguments = {"--", "export", "verbs"},
-                  .kind = CommandKind::Export,
-                  .operands = {"verbs"}},
-        ParseCase{.name = "export_to_a_file",
-                  .arguments = {"export", "verbs", "out.txt"},
-                  .kind = CommandKind::Export,
-                  .operands = {"verbs", "out.txt"}},
-        ParseCase{.name = "import_from_standard_input",
-                  .arguments = {"import", "-", "verbs"},
-                  .kind = CommandKind::Import,
-                  .operands = {"-", "verbs"}},
-        ParseCase{.name = "import_options_anywhere",
-                  .arguments = {"import", "in.csv", "--csv", "verbs", "--substitute"},
-                  .kind = CommandKind::Import,
-                  .operands = {"in.csv", "verbs"}},
-        ParseCase{.name = "comment_takes_the_next_argument",
-                  .arguments = {"import", "--comment", "--tsv", "in", "verbs"},
-                  .kind = CommandKind::Import,
-                  .operands = {"in", "verbs"}},
-        ParseCase{.name = "unknown_command", .arguments = {"quiz"}, .kind = CommandKind::Usage},
-        ParseCase{.name = "program_option_before_a_command",
-                  .arguments = {"-q", "export", "verbs"},
-                  .kind = CommandKind::Usage},
-        ParseCase{.name = "directory_missing", .arguments = {"-C"}, .kind = CommandKind::Usage},
-        ParseCase{
-            .name = "export_without_a_list", .arguments = {"export"}, .kind = CommandKind::Usage},
-        ParseCase{.name = "export_with_an_import_option",
-                  .arguments = {"export", "--csv", "l"},
-                  .kind = CommandKind::Usage},
-        ParseCase{.name = "import_with_one_operand",
-                  .arguments = {"import", "in"},
-                  .kind = CommandKind::Usage},
-        ParseCase{.name = "both_formats",
-                  .arguments = {"import", "--csv", "--tsv", "in", "n"},
-                  .kind = CommandKind::Usage},
-        ParseCase{.name = "two_separators",
-                  .arguments = {"import", "--separator", "semicolon", "--csv", "in", "n"},
-                  .kind = CommandKind::Usage},
-        ParseCase{.name = "separator_of_two_characters",
-                  .arguments = {"import", "--separator", ";;", "in", "n"},
-                  .kind = CommandKind::Usage},
-        ParseCase{.name = "columns_the_same",
-                  .arguments = {"import", "--columns", "2,2", "in", "n"},
-                  .kind = CommandKind::Usage},
-        ParseCase{.name = "columns_from_zero",
-                  .arguments = {"import", "--columns", "0,1", "in", "n"},
-                  .kind = CommandKind::Usage},
-        ParseCase{.name = "comment_without_text",
-                  .arguments = {"import", "in", "n", "--comment"},
-                  .kind = CommandKind::Usage}),
+        RuleCase{"nothing", {}, INTERACTIVE}, RuleCase{"end_of_options_alone", {"--"}, INTERACTIVE},
+        RuleCase{"long", {"--apple"}, INTERACTIVE, "apple;"},
+        RuleCase{"long_cut_short", {"--app"}, INTERACTIVE, "apple;"},
+        RuleCase{"short", {"-a"}, INTERACTIVE, "apple;"},
+        RuleCase{"value_as_next_word", {"--apricot", "x"}, INTERACTIVE, "apricot=x;"},
+        RuleCase{"value_after_equals", {"--apricot=x y"}, INTERACTIVE, "apricot=x y;"},
+        RuleCase{"empty_value_after_equals", {"--apricot="}, INTERACTIVE, "apricot=;"},
+        RuleCase{"value_of_a_name_cut_short", {"--apr=x"}, INTERACTIVE, "apricot=x;"},
+        RuleCase{"value_that_looks_like_an_option",
+                 {"--apr", "--apple"},
+                 INTERACTIVE,
+                 "apricot=--apple;"},
+        RuleCase{"short_value_joined", {"-px"}, INTERACTIVE, "apricot=x;"},
+        RuleCase{"short_value_as_next_word", {"-p", "x"}, INTERACTIVE, "apricot=x;"},
+        RuleCase{"bundle_then_value", {"-ap", "x"}, INTERACTIVE, "apple;apricot=x;"},
+        RuleCase{"bundle_with_joined_value", {"-apax"}, INTERACTIVE, "apple;apricot=ax;"},
+        RuleCase{"hidden_in_full", {"--secret"}, INTERACTIVE, "secret;"},
+        RuleCase{"hidden_cut_short", {"--secr"}, USAGE, "", {}, "unknown option '--secr'"},
+        RuleCase{
+            "ambiguous", {"--ap"}, USAGE, "", {}, "option '--ap' is ambiguous: --apple, --apricot"},
+        RuleCase{"value_to_one_that_takes_none",
+                 {"--apple=x"},
+                 USAGE,
+                 "",
+                 {},
+                 "option '--apple' takes no value"},
+        RuleCase{
+            "value_to_one_cut_short", {"--app=x"}, USAGE, "", {}, "option '--app' takes no value"},
+        RuleCase{"missing_long_value",
+                 {"--apri"},
+                 USAGE,
+                 "",
+                 {},
+                 "option '--apri' needs a value: FRUIT"},
+        RuleCase{"missing_short_value", {"-ap"}, USAGE, "", {}, "option '-p' needs a value: FRUIT"},
+        RuleCase{"refused_value",
+                 {"--apricot=bad"},
+                 USAGE,
+                 "",
+                 {},
+                 "option '--apricot' refuses a bad one"},
+        RuleCase{"unknown_long", {"--cherry=1"}, USAGE, "", {}, "unknown option '--cherry'"},
+        RuleCase{"unknown_short_in_a_bundle", {"-ax"}, USAGE, "", {}, "unknown option '-x'"},
+        RuleCase{"only_dashes_and_equals", {"--=x"}, USAGE, "", {}, "unknown option '--'"},
+        RuleCase{"a_command_option_before_its_command",
+                 {"--banana", "peel", "f"},
+                 USAGE,
+                 "",
+                 {},
+                 "unknown option '--banana'"},
+        RuleCase{"command", {"peel", "f"}, COMMAND, "", {"f"}},
+        RuleCase{"command_after_end_of_options", {"--", "peel", "f"}, COMMAND, "", {"f"}},
+        RuleCase{"options_anywhere_among_operands",
+                 {"peel", "--banana", "f", "--apr=x", "k", "--band"},
+                 COMMAND,
+                 "banana;apricot=x;bandana;",
+                 {"f", "k"}},
+        RuleCase{"dash_alone_is_an_operand", {"peel", "-", "-"}, COMMAND, "", {"-", "-"}},
+        RuleCase{"end_of_the_commands_options",
+                 {"peel", "--", "--banana", "-h"},
+                 COMMAND,
+                 "",
+                 {"--banana", "-h"}},
+        RuleCase{"program_option_that_stands_in_the_command",
+                 {"-p", "x", "peel", "f"},
+                 COMMAND,
+                 "apricot=x;",
+                 {"f"}},
+        RuleCase{"program_option_that_does_not",
+                 {"--app", "peel", "f"},
+                 USAGE,
+                 "",
+                 {},
+                 "option '--app' does not apply to peel"},
+        RuleCase{"ambiguous_in_the_command",
+                 {"peel", "f", "--ban"},
+                 USAGE,
+                 "",
+                 {},
+                 "option '--ban' is ambiguous: --banana, --bandana"},
+        RuleCase{"program_only_option_after_the_command",
+                 {"peel", "f", "-a"},
+                 USAGE,
+                 "",
+                 {},
+                 "unknown option '-a' for peel"},
+        RuleCase{"too_few_operands", {"peel"}, USAGE, "", {}, "peel takes FRUIT [KNIFE]"},
+        RuleCase{"too_many_operands",
+                 {"peel", "f", "k", "x"},
+                 USAGE,
+                 "",
+                 {},
+                 "peel takes FRUIT [KNIFE]"},
+        RuleCase{"unknown_command", {"-a", "cut"}, USAGE, "", {}, "unknown command 'cut'"},
+        RuleCase{"deciding_option_anywhere", {"--cherry", "peel", "--help"}, HELP},
+        RuleCase{"deciding_option_cut_short", {"--he"}, HELP},
+        RuleCase{"deciding_option_in_a_bundle", {"-ah", "--cherry"}, HELP},
+        RuleCase{"deciding_option_given_a_value",
+                 {"--help=x"},
+                 USAGE,
+                 "",
+                 {},
+                 "option '--help' takes no value"},
+        RuleCase{
+            "deciding_option_after_end_of_options", {"peel", "--", "-h"}, COMMAND, "", {"-h"}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
-
-TEST(ParseCommandLine, TakesImportsOptions) {
-  const CommandLine line =
-      parseCommandLine({"import", "--csv", "--substitute", "--comment=Mes mots", "in", "n"});
-  ASSERT_EQ(line.kind, CommandKind::Import);
-  EXPECT_EQ(line.importOptions.separator, ",");
-  EXPECT_TRUE(line.importOptions.substitute);
-  EXPECT_EQ(line.importOptions.comment, "Mes mots");
-  const CommandLine plain = parseCommandLine({"import", "--tsv", "in", "n"});
-  EXPECT_EQ(plain.importOptions.separator, "\t");
-  EXPECT_FALSE(plain.importOptions.substitute);
-  EXPECT_FALSE(plain.importOptions.comment.has_value());
-}
-
-TEST(ParseCommandLine, TakesTheLayoutOfForeignText) {
-  const CommandLine line =
-      parseCommandLine({"import", "--separator", "Semicolon", "--columns", "3,1", "--header",
-                        "--encoding", "windows-1252", "--glyphs", "in", "n"});
-  ASSERT_EQ(line.kind, CommandKind::Import);
-  EXPECT_EQ(line.importOptions.separator, ";");
-  EXPECT_EQ(line.importOptions.columns, (PairColumns{3, 1}));
-  EXPECT_TRUE(line.importOptions.header);
-  EXPECT_EQ(line.importOptions.encoding, "windows-1252");
-  EXPECT_TRUE(line.importOptions.glyphs);
-  EXPECT_EQ(
-      parseCommandLine({"import", "--separator", "\xC2\xB7", "in", "n"}).importOptions.separator,
-      "\xC2\xB7");  // one character of two bytes
-}
-
-TEST(ParseCommandLine, UsageErrorsNameWhatWasWrong) {
-  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"--frob"}, "unknown option '--frob'"},
-      {{"--frob=1"}, "unknown option '--frob'"},
-      {{"-qx"}, "unknown option '-x'"},
-      {{"-C"}, "option '-C' needs a directory"},
-      {{"--directory"}, "option '--directory' needs a directory"},
-      {{"-q", "import", "i", "n"},
-       "the options of the program on the terminal do not apply to import"},
-      {{"-r", "export", "l"}, "the options of the program on the terminal do not apply to export"},
-      {{"frob"}, "unknown command 'frob'"},
-      {{"export", "-q", "l"}, "unknown option '-q' for export"},
-      {{"import", "--tsv", "--csv", "i", "n"}, "--tsv, --csv and --separator name one separator"},
-  };
-  for (const auto& [arguments, error] : cases) {
-    EXPECT_EQ(parseCommandLine(arguments).usageError, error) << arguments.front();
-  }
-}
 
 }  // namespace
 }  // namespace lexibox

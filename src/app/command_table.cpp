@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+#include "app/command_table.h"
+
+#include <array>
+
+#include "app/command_line.h"
+#include "app/list_commands.h"
+
+namespace lexibox {
+namespace {
+
+constexpr std::array EXPORT_OPERANDS{
+    Operand{.name = "LIST", .offer = Offer::Lists},
+    Operand{.name = "OUTPUT", .optional = true, .offer = Offer::Outputs},
+};
+
+constexpr std::array IMPORT_OPERANDS{
+    Operand{.name = "INPUT", .offer = Offer::Files},
+    Operand{.name = "NAME", .offer = Offer::Lists},
+};
+
+// The commands in the order --help lists them; each runs a function of its
+// own unit with the operands the parse has counted.
+constexpr std::array COMMANDS{
+    CommandRow{
+        .name = "export",
+        .operands = EXPORT_OPERANDS,
+        .summary = "write the list file LIST as UTF-8 text: headers that flashcard programs "
+                   "read, '# ' and the comment, then one line per pair, word TAB definition; "
+                   "OUTPUT - or absent: standard output",
+        .run =
+            [](const CommandLine& line, std::ostream& out, std::ostream& err) {
+              const bool toFile = line.operands.size() > 1;
+              return exportList(line.operands[0],
+                                toFile ? line.operands[1] : std::string(STANDARD_STREAM), out, err);
+            }},
+    CommandRow{
+        .name = "import",
+        .operands = IMPORT_OPERANDS,
+        .summary = "read text (INPUT - : standard input) and save it as the list file NAME.vcb",
+        .run =
+            [](const CommandLine& line, std::ostream&, std::ostream& err) {
+              return importList(line.operands[0], line.operands[1], line.importOptions, err);
+            }},
+};
+
+}  // namespace
+
+std::span<const CommandRow> commandTable() {
+  return COMMANDS;
+}
+
+std::string operandsText(const CommandRow& command) {
+  std::string text;
+  for (const Operand& operand : command.operands) {
+    if (!text.empty()) text += ' ';
+    text += operand.optional ? "[" + std::string(operand.name) + "]" : std::string(operand.name);
+  }
+  return text;
+}
+
+std::size_t requiredOperands(const CommandRow& command) {
+  std::size_t required = 0;
+  for (const Operand& operand : command.operands) required += operand.optional ? 0 : 1;
+  return required;
+}
+
+}  // namespace lexibox

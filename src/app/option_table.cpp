@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: MIT
+#include "app/option_table.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "app/command_line.h"
+#include "convert/text_layout.h"
+
+namespace lexibox {
+namespace {
+
+// The setters of the options that take no value and turn one field on.
+template <bool ImportOptions::*field>
+std::string importSwitch(CommandLine& line, std::string_view) {
+  line.importOptions.*field = true;
+  return {};
+}
+
+template <bool Settings::*field>
+std::string settingsSwitch(CommandLine& line, std::string_view) {
+  line.settings.*field = true;
+  return {};
+}
+
+std::string takes(CommandKind kind, CommandLine& line) {
+  line.kind = kind;
+  return {};
+}
+
+// A name that is no directory, or names nothing, is a wrong command line;
+// one that cannot be looked at is left to the chdir, which fails with the
+// reason.
+std::string directoryRefusal(std::string_view name) {
+  const std::string path(name);
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) {
+    return S_ISDIR(status.st_mode) ? std::string() : "names '" + path + "', not a directory";
+  }
+  const int error = errno;
+  if (error != ENOENT && error != ENOTDIR) return {};
+  return "names '" + path + "': " + std::strerror(error);
+}
+
+std::string takeSeparator(CommandLine& line, std::string separator) {
+  std::optional<std::string>& current = line.importOptions.separator;
+  if (current && *current != separator) return "names a separator other than the one given before";
+  current = std::move(separator);
+  return {};
+}
+
+std::vector<std::string_view> encodingChoices() {
+  return {"UTF-8", "UTF-16", "UTF-16LE", "UTF-16BE", "UTF-32", "windows-1252", "latin1", "cp437"};
+}
+
+// The rows in the order --help lists them. Captureless lambdas are the
+// setters: what each option sets stands in its own row.
+constexpr std::array OPTIONS = std::to_array<OptionRow>({
+    {.longName = "quiet",
+     .shortName = 'q',
+     .help = "no key clicks and no tones (the terminal's bell stays)",
+     .in = ON_TERMINAL,
+     .set = settingsSwitch<&Settings::quiet>},
+    {.longName = "reverse",
+     .shortName = 'r',
+     .help = "the quiz shows each word and asks its definition",
+     .in = ON_TERMINAL,
+     .set =
+         [](CommandLine& line, std::string_view) {
+           line.settings.quizDirection = QuizDirection::DefinitionFromWord;
+           return std::string();
+         }},
+    {.longName = "directory",
+     .shortName = 'C',
+     .value = "DIR",
+     .help = "list, open and save the lists in DIR",
+     .in = ON_TERMINAL,
+     .set =
+         [](CommandLine& line, std::string_view directory) {
+           line.settings.directory = directory;
+           return directoryRefusal(directory);
+         },
+     .offer = Offer::Directories},
+    {.longName = "encoding",
+     .value = "NAME",
+     .help = "the text's encoding, any iconv knows (windows-1252, latin1, ...); default "
+             "UTF-8, or UTF-16/32 by its mark",
+     .in = "import",
+     .set =
+         [](CommandLine& line, std::string_view encoding) {
+           line.importOptions.encoding = std::string(encoding);
+           return std::string();
+         },
+     .offer = Offer::Words,
+     .choices = encodingChoices},
+    {.longName = "separator",
+     .value = "SEP",
+     .help = "one character, or tab, comma, semicolon, pipe, colon, space; default: a "
+             "#separator: header, or the first lines tell",
+     .in = "import",
+     .set =
+         [](CommandLine& line, std::string_view name) {
+           std::optional<std::string> separator = separatorNamed(name);
+           if (!separator) {
+             return std::string(
+                 "takes one character, or its name: tab, comma, semicolon, pipe, colon or space");
+           }
+           return takeSeparator(line, std::move(*separator));
+         },
+     .offer = Offer::Words,
+     .choices = separatorNames},
+    {.longName = "tsv",
+     .help = "the separator is TAB",
+     .in = "import",
+     .set = [](CommandLine& line, std::string_view) { return takeSeparator(line, "\t"); }},
+    {.longName = "csv",
+     .help = "the separator is the comma",
+     .in = "import",
+     .set = [](CommandLine& line, std::string_view) { return takeSeparator(line, ","); }},
+    {.longName = "columns",
+     .value = "W,D",
+     .help = "the word's and the definition's columns (default 1,2)",
+     .in = "import",
+     .set =
+         [](CommandLine& line, std::string_view columns) {
+           line.importOptions.columns = pairColumnsNamed(columns);
+           if (line.importOptions.columns) return std::string();
+           return std::string(
+               "takes two different columns from 1, the word's and the definition's");
+         }},
+    {.longName = "header",
+     .help = "the first row names the columns: skip it",
+     .in = "import",
+     .set = importSwitch<&ImportOptions::header>},
+    {.longName = "html",
+     .help = "the fields are HTML (as #html:true says): the text it shows, tags dropped, "
+             "entities decoded",
+     .in = "import",
+     .set = importSwitch<&ImportOptions::html>},
+    {.longName = "glyphs",
+     .help = "the text is an export of lexibox (one written before its #lexibox:glyphs "
+             "header): every symbol is its byte",
+     .in = "import",
+     .set = importSwitch<&ImportOptions::glyphs>},
+    {.longName = "substitute",
+     .help = "store what code page 437 lacks as the nearest it has (oe for \xC5\x93, A for "
+             "\xC3\x80, ' for \xE2\x80\x9C) and drop accents and emoji it cannot keep, each one "
+             "reported",
+     .in = "import",
+     .set = importSwitch<&ImportOptions::substitute>},
+    {.longName = "split",
+     .help = "more than 500 pairs: save NAME1.vcb, NAME2.vcb, ...",
+     .in = "import",
+     .set = importSwitch<&ImportOptions::split>},
+    {.longName = "comment",
+     .value = "TEXT",
+     .help = "the list's comment, when the input has none",
+     .in = "import",
+     .set =
+         [](CommandLine& line, std::string_view comment) {
+           line.importOptions.comment = std::string(comment);
+           return std::string();
+         }},
+    {.longName = "help",
+     .shortName = 'h',
+     .help = "show this help and exit (the rest is not read)",
+     .in = EVERYWHERE,
+     .set = [](CommandLine& line, std::string_view) { return takes(CommandKind::Help, line); },
+     .endsLine = true},
+    {.longName = "version",
+     .shortName = 'V',
+     .help = "show the version and exit (the rest is not read)",
+     .in = EVERYWHERE,
+     .set = [](CommandLine& line, std::string_view) { return takes(CommandKind::Version, line); },
+     .endsLine = true},
+    // For the completion, which reads the options from the program itself.
+    {.longName = "list-options",
+     .in = ON_TERMINAL,
+     .set = [](CommandLine& line,
+               std::string_view) { return takes(CommandKind::OptionList, line); },
+     .endsLine = true},
+});
+
+}  // namespace
+
+std::span<const OptionRow> optionTable() {
+  return OPTIONS;
+}
+
+std::vector<std::string_view> placesOf(const OptionRow& row) {
+  std::vector<std::string_view> places;
+  std::string_view rest = row.in;
+  while (!rest.empty()) {
+    const std::size_t blank = rest.find(' ');
+    if (blank != 0) places.push_back(rest.substr(0, blank));
+    if (blank == std::string_view::npos) break;
+    rest.remove_prefix(blank + 1);
+  }
+  return places;
+}
+
+bool standsIn(const OptionRow& row, std::string_view place) {
+  for (const std::string_view named : placesOf(row)) {
+    if (named == place || named == EVERYWHERE) return true;
+  }
+  return false;
+}
+
+std::string longForm(const OptionRow& row) {
+  return "--" + std::string(row.longName);
+}
+
+std::string shortForm(const OptionRow& row) {
+  return row.shortName == 0 ? std::string() : std::string{'-', row.shortName};
+}
+
+}  // namespace lexibox

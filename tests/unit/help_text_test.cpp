@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+// --help and the completion's listing, made from the program's tables: every
+// shown row is in both, the hidden ones in neither, and help fits the screen.
+#include "app/help_text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace lexibox {
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The text with every run of blanks and line ends made one blank, so that a
+// paragraph can be found whatever its wrapping.
+std::string flowed(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const bool blank = c == ' ' || c == '\n';
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out += blank ? ' ' : c;
+  }
+  return out;
+}
+
+std::string valueText(const OptionRow& row) {
+  return row.value.empty() ? "" : " " + std::string(row.value);
+}
+
+TEST(HelpText, ListsEveryShownOptionWithItsValueAndHelp) {
+  const std::string help = flowed(helpText(programTables()));
+  for (const OptionRow& row : optionTable()) {
+    const std::string names =
+        row.shortName != 0 ? shortForm(row) + ", " + longForm(row) : longForm(row);
+    const std::string entry = names + valueText(row) + " " + std::string(row.help);
+    if (row.help.empty()) {
+      EXPECT_EQ(help.find(longForm(row)), std::string::npos) << "hidden " << row.longName;
+    } else {
+      EXPECT_NE(help.find(flowed(entry)), std::string::npos) << entry;
+    }
+  }
+}
+
+TEST(HelpText, GivesEveryCommandItsFormAndSummary) {
+  const std::string raw = helpText(programTables());
+  const std::string help = flowed(raw);
+  EXPECT_TRUE(raw.starts_with("Usage: lexibox [-q] [-r] [-C DIR]\n")) << raw;
+  for (const CommandRow& command : commandTable()) {
+    const std::string name(command.name);
+    EXPECT_NE(raw.find("       lexibox " + name + " "), std::string::npos) << name;
+    EXPECT_NE(help.find(name + " " + operandsText(command) + " " + flowed(command.summary)),
+              std::string::npos)
+        << name;
+  }
+  EXPECT_NE(raw.find("       lexibox import [OPTION]... INPUT NAME\n"), std::string::npos);
+  EXPECT_NE(raw.find("       lexibox export LIST [OUTPUT]\n"), std::string::npos);
+  EXPECT_NE(raw.find("       lexibox --help | --version\n"), std::string::npos);
+}
+
+TEST(HelpText, EveryLineFitsTheScreen) {
+  for (const std::string& line : linesOf(helpText(programTables()))) {
+    const auto columns =
+        std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    EXPECT_LT(columns, 80) << line;
+  }
+}
+
+TEST(OptionListing, NamesEveryShownOptionInEveryPlaceItStands) {
+  const std::vector<std::string> lines = linesOf(optionListing(programTables()));
+  std::vector<std::string_view> places{ON_TERMINAL};
+  for (const CommandRow& command : commandTable()) places.push_back(command.name);
+  std::size_t options = 0;
+  for (const OptionRow& row : optionTable()) {
+    for (const std::string_view place : places) {
+      const std::string prefix = "option " + std::string(place) + " " + longForm(row) + " ";
+      const auto found = std::ranges::find_if(
+          lines, [&](const std::string& line) { return line.starts_with(prefix); });
+      const bool listed = !row.help.empty() && standsIn(row, place);
+      ASSERT_EQ(found != lines.end(), listed) << prefix;
+      options += listed ? (row.shortName != 0 ? 2 : 1) : 0;
+      if (!listed) continue;
+      // What it takes: nothing ("-"), or what the completion offers.
+      EXPECT_EQ(found->substr(prefix.size()) == "-", row.value.empty()) << *found;
+      if (row.choices != nullptr) {
+        EXPECT_TRUE(found->ends_with(" " + std::string(row.choices().back()))) << *found;
+      }
+    }
+  }
+  EXPECT_EQ(std::ranges::count_if(
+                lines, [](const std::string& line) { return line.starts_with("option "); }),
+            static_cast<std::ptrdiff_t>(options));
+  EXPECT_NE(std::ranges::find(lines, "option lexibox -C directories"), lines.end());
+  EXPECT_NE(std::ranges::find(lines, "command export lists outputs"), lines.end());
+  EXPECT_NE(std::ranges::find(lines, "command import files lists"), lines.end());
+}
+
+}  // namespace
+}  // namespace lexibox
