@@ -4,7 +4,6 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -30,9 +29,8 @@ std::string localeNameFromEnvironment() {
   return "C";
 }
 
-bool namesUtf8(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+bool namesUtf8(std::string_view localeName) {
+  const std::string name = lowered(localeName);
   return name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos;
 }
 
