@@ -27,6 +27,7 @@ namespace lexibox::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::entriesOf;
 
 // Generous: a run is killed only if it hangs; no test waits this long.
 constexpr std::chrono::seconds RUN_LIMIT{60};
@@ -61,13 +62,7 @@ class CommandLineTest : public ::testing::Test {
   }
   std::string read(const std::string& name) { return readBytes(directory_ / name); }
 
-  std::set<std::string> entries() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory_)) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
+  std::set<std::string> entries() const { return entriesOf(directory_); }
 
   const test_support::ScratchDirectory scratch_{test_support::ScratchDirectory::Entered::No};
   const fs::path directory_ = scratch_.path();

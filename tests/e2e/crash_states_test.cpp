@@ -43,6 +43,7 @@ namespace lexibox::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::entriesOf;
 
 constexpr std::chrono::seconds RUN_LIMIT{60};
 constexpr const char* OLDER = "older\r\n\"un\",\"one\"\r\n";
@@ -356,9 +357,7 @@ class CrashStateTest : public ::testing::Test {
       findings.broken.push_back(where + "the next save failed");
       return;
     }
-    std::set<std::string> left;
-    for (const auto& entry : fs::directory_iterator(directory))
-      left.insert(entry.path().filename().string());
+    const std::set<std::string> left = entriesOf(directory);
     std::set<std::string> expected{TARGET, "in.txt"};
     if (current) expected.insert(KEPT);
     if (left != expected || readBytes(directory / TARGET) != NEXT ||

@@ -21,6 +21,7 @@
 #include "support/pty/file_bytes.h"
 #include "support/pty/menu_screen.h"
 #include "support/pty/pty_session.h"
+#include "support/pty/terminal_given_back.h"
 #include "support/scratch_directory.h"
 #include "support/small_file_system.h"
 
@@ -28,19 +29,12 @@ namespace lexibox::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::entriesOf;
 using test_support::fillUp;
 using test_support::SmallFileSystem;
 
 constexpr std::string_view BLOCK = "\u2591";
 constexpr const char* OLD_LIST = "An older list\r\n\"chat\",\"cat\"\r\n\"chien\",\"dog\"\r\n";
-
-std::set<std::string> entriesOf(const fs::path& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
 
 // A directory of the test's own, removed at the end, as a path that the
 // test's file names are joined to.
@@ -152,9 +146,7 @@ TEST_P(SignalWhileTypingTest, GivesTheTerminalBack) {
 
   session.sendSignal(GetParam());
   ASSERT_TRUE(session.waitForExit());
-  EXPECT_TRUE(sameModes(session.modesAtStart(), session.currentModes()));
-  EXPECT_FALSE(session.terminal().altScreenActive());
-  EXPECT_TRUE(session.terminal().cursorVisible());
+  EXPECT_TRUE(terminalGivenBack(session));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalWhileTypingTest, ::testing::Values(SIGTERM, SIGHUP),

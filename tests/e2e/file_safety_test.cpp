@@ -22,7 +22,7 @@
 #include "support/pty/menu_screen.h"
 #include "support/pty/plain_run.h"
 #include "support/pty/pty_session.h"
-#include "support/pty/terminal_modes.h"
+#include "support/pty/terminal_given_back.h"
 #include "support/scratch_directory.h"
 #include "support/small_file_system.h"
 
@@ -30,6 +30,7 @@ namespace lexibox::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::entriesOf;
 using test_support::fillUp;
 using test_support::SmallFileSystem;
 
@@ -57,10 +58,7 @@ class FileSafetyTest : public ::testing::Test {
   std::string read(const std::string& name) { return readBytes(directory_ / name); }
 
   std::set<std::string> entries(const fs::path& where = {}) const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(where.empty() ? directory_ : where))
-      names.insert(entry.path().filename().string());
-    return names;
+    return entriesOf(where.empty() ? directory_ : where);
   }
 
   const test_support::ScratchDirectory scratch_{test_support::ScratchDirectory::Entered::No};
@@ -273,8 +271,7 @@ TEST_F(FileSafetyTest, InteractiveSaveOverTheFileSizeLimitIsAFileError) {
   ASSERT_TRUE(session.waitForExit());
   EXPECT_TRUE(WIFEXITED(*session.waitStatus()) && WEXITSTATUS(*session.waitStatus()) == 0)
       << session.describe();
-  EXPECT_TRUE(sameModes(session.modesAtStart(), session.currentModes()));
-  EXPECT_FALSE(session.terminal().altScreenActive());
+  EXPECT_TRUE(terminalGivenBack(session));
 }
 
 }  // namespace

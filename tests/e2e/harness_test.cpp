@@ -7,9 +7,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "support/pty/plain_run.h"
 #include "support/pty/pty_session.h"
+#include "support/pty/terminal_given_back.h"
 
 namespace lexibox::e2e {
 namespace {
@@ -233,6 +236,33 @@ TEST(PtySessionProcess, TerminalModesCanBeComparedAfterTheChildIsGone) {
   const testing::AssertionResult result = sameModes(leftRaw.modesAtStart(), leftRaw.currentModes());
   EXPECT_FALSE(result);
   EXPECT_NE(std::string(result.message()).find("c_lflag"), std::string::npos) << result.message();
+}
+
+// What a child leaves of the terminal that it had changed, and what the
+// check of the terminal given back then says (nothing when it was).
+struct GivenBackCase {
+  const char* script;
+  const char* named;
+};
+
+TEST(PtySessionProcess, TheTerminalGivenBackNamesWhatWasNot) {
+  const GivenBackCase cases[] = {
+      {"true", ""},
+      {"printf '\\033[?1049h\\033[?25l\\033[4 q\\033[0 q\\033[?25h\\033[?1049l'", ""},
+      {"stty raw -echo", "the modes differ"},
+      {"printf '\\033[?1049h'", "still on the alternate screen"},
+      {"printf '\\033[?25l'", "the cursor is hidden"},
+      {"printf '\\033[4 q'", "the cursor's shape is underline"},
+      {"printf '\\033[6 q'", "the cursor's shape is bar"},
+  };
+  for (const GivenBackCase& check : cases) {
+    SCOPED_TRACE(check.script);
+    PtySession session(shell(check.script));
+    ASSERT_TRUE(session.waitForExit());
+    const testing::AssertionResult result = terminalGivenBack(session);
+    EXPECT_EQ(static_cast<bool>(result), std::string_view(check.named).empty());
+    EXPECT_TRUE(std::string_view(result.message()).starts_with(check.named)) << result.message();
+  }
 }
 
 TEST(PtySessionProcess, CpuTimeOfABusyChildGrows) {

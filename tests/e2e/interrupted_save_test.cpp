@@ -24,11 +24,13 @@
 
 #include "e2e/probes/save_probe_list.h"
 #include "support/pty/pty_session.h"
+#include "support/scratch_directory.h"
 
 namespace lexibox::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::entriesOf;
 
 constexpr const char* TARGET = "big.vcb";
 constexpr const char* TEMPORARY_PREFIX = ".big.vcb.";
@@ -51,14 +53,6 @@ std::vector<fs::path> temporariesIn(const fs::path& directory) {
     if (entry.path().filename().string().starts_with(TEMPORARY_PREFIX)) found.push_back(entry);
   }
   return found;
-}
-
-std::set<std::string> entriesOf(const fs::path& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
 }
 
 // The bytes of `path` in one read; nothing when it cannot be read. The files

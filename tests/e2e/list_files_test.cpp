@@ -13,24 +13,19 @@
 
 #include "support/pty/menu_screen.h"
 #include "support/pty/pty_session.h"
+#include "support/scratch_directory.h"
 
 namespace lexibox::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::entriesOf;
 
 const std::string LIST_BYTES = "x\r\n\"a\",\"b\"\r\n";
 // What createListFromMenu saves.
 const std::string NEW_LIST_BYTES =
     "a new comment\r\n\"souris\",\"mouse\"\r\n\"oiseau\",\"bird\"\r\n";
 constexpr std::size_t MIB = std::size_t{1} << 20;
-
-std::set<std::string> entriesOf(const fs::path& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory))
-    names.insert(entry.path().filename().string());
-  return names;
-}
 
 // Makes `path` `size` bytes long, the list at its end and a hole before it.
 testing::AssertionResult makeSparseList(const fs::path& path, std::size_t size) {

@@ -4,6 +4,7 @@
 // row boundary, and the quiz goes on below the answer's last row.
 #include <string>
 
+#include "support/letters.h"
 #include "support/pty/key_sequences.h"
 #include "support/pty/menu_screen.h"
 #include "support/pty/pty_session.h"
@@ -11,15 +12,11 @@
 namespace lexibox::e2e {
 namespace {
 
+using test_support::letters;
+
 constexpr int ANSWER_ROW = 7;
 constexpr std::size_t ROW_ROOM = 66;  // columns 13 to 78
 const std::string INDENT(12, ' ');
-
-std::string letters(std::size_t count) {
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) text += static_cast<char>('a' + i % 26);
-  return text;
-}
 
 // Asks the one word of a list whose word is `word`.
 testing::AssertionResult startQuizOn(PtySession& session, const std::string& word) {

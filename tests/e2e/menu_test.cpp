@@ -11,6 +11,7 @@
 #include "support/pty/menu_screen.h"
 #include "support/pty/plain_run.h"
 #include "support/pty/pty_session.h"
+#include "support/pty/terminal_given_back.h"
 
 namespace lexibox::e2e {
 namespace {
@@ -32,9 +33,7 @@ class MenuTest : public testing::Test {
   void expectCleanEnd() {
     ASSERT_TRUE(session_->waitForExit());
     EXPECT_EQ(session_->exitCode(), 0);
-    EXPECT_TRUE(sameModes(session_->modesAtStart(), session_->currentModes()));
-    EXPECT_TRUE(session_->terminal().cursorVisible());
-    EXPECT_FALSE(session_->terminal().altScreenActive());
+    EXPECT_TRUE(terminalGivenBack(*session_));
   }
 
   PtySession& session() { return *session_; }
@@ -59,7 +58,7 @@ TEST_F(MenuTest, ALineWithACommaIsRejectedBelowWithoutRedrawingTheMenu) {
   ASSERT_TRUE(session().waitForRow(test_menu::PROMPT_ROW + 2, "Redo from start"));
   ASSERT_TRUE(session().waitForCursor(test_menu::PROMPT_ROW + 3, 17));
   std::vector<std::string> rows = menuRows();
-  rows.back() += "o,c";
+  rows.back() = promptRow("o,c");
   EXPECT_TRUE(rowsAre(session(), 1, rows)) << session().describe();
   EXPECT_EQ(session().rowText(test_menu::PROMPT_ROW + 1), "");
   EXPECT_EQ(session().rowText(test_menu::PROMPT_ROW + 3), promptRow());
@@ -121,7 +120,7 @@ TEST_F(MenuTest, AnswersThatAreNoChoiceRedrawTheMenu) {
     session().type(std::string(answer) + "\r");
     session().type("x");
     std::vector<std::string> rows = menuRows();
-    rows.back() += "x";
+    rows.back() = promptRow("x");
     rows.insert(rows.end(), {"", "", ""});
     ASSERT_TRUE(session().waitUntil("the menu again, with x typed",
                                     [&] { return rowsAre(session(), 1, rows); }));
@@ -224,7 +223,7 @@ TEST_F(MenuTest, ATooSmallTerminalShowsANoticeUntilItIsEnlarged) {
   EXPECT_TRUE(session().running());
   session().resize(25, 80);
   std::vector<std::string> rows = menuRows();
-  rows.back() += "ab";
+  rows.back() = promptRow("ab");
   ASSERT_TRUE(session().waitUntil("the menu back with \"ab\" typed",
                                   [&] { return rowsAre(session(), 1, rows); }));
   ASSERT_TRUE(session().waitForCursor(test_menu::PROMPT_ROW, 19));
@@ -271,7 +270,7 @@ TEST_F(MenuTest, RefusesToRunWithoutATerminalOnStandardInput) {
   ASSERT_TRUE(redirected.waitForExit());
   EXPECT_NE(redirected.exitCode(), 0);
   EXPECT_FALSE(redirected.snapshot().blank()) << "no message on the terminal";
-  EXPECT_TRUE(sameModes(redirected.modesAtStart(), redirected.currentModes()));
+  EXPECT_TRUE(terminalGivenBack(redirected));
 }
 
 // Every signal whose default action ends the program, not only the usual
@@ -287,9 +286,7 @@ TEST_F(MenuTest, ASignalFromOutsideGivesTheTerminalBack) {
     ASSERT_TRUE(session().waitForExit());
     const int status = session().waitStatus().value_or(0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "wait status " << status;
-    EXPECT_TRUE(sameModes(session().modesAtStart(), session().currentModes()));
-    EXPECT_TRUE(session().terminal().cursorVisible());
-    EXPECT_FALSE(session().terminal().altScreenActive());
+    EXPECT_TRUE(terminalGivenBack(session()));
   }
 }
 

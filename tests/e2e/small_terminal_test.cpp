@@ -13,6 +13,7 @@
 #include "support/menu_layout.h"
 #include "support/pty/menu_screen.h"
 #include "support/pty/pty_session.h"
+#include "support/pty/terminal_given_back.h"
 
 namespace lexibox::e2e {
 namespace {
@@ -117,8 +118,7 @@ TEST_P(SignalUnderTheNoticeTest, EndsTheProgramWithTheTerminalGivenBack) {
   ASSERT_TRUE(session.waitStatus());
   EXPECT_TRUE(WIFSIGNALED(*session.waitStatus()));
   EXPECT_EQ(WTERMSIG(*session.waitStatus()), GetParam());
-  EXPECT_TRUE(sameModes(session.modesAtStart(), session.currentModes()));
-  EXPECT_FALSE(session.terminal().altScreenActive());
+  EXPECT_TRUE(terminalGivenBack(session));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalUnderTheNoticeTest,

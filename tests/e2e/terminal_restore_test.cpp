@@ -16,6 +16,7 @@
 
 #include "support/menu_layout.h"
 #include "support/pty/pty_session.h"
+#include "support/pty/terminal_given_back.h"
 #include "support/scratch_directory.h"
 
 namespace lexibox::e2e {
@@ -29,21 +30,6 @@ class TestDirectory : public test_support::ScratchDirectory {
  public:
   TestDirectory() : ScratchDirectory(Entered::No) {}
 };
-
-// The terminal as the program found it: modes (what `stty -g` prints: the
-// flags and control characters), the normal screen, a visible cursor of the
-// terminal's default shape.
-::testing::AssertionResult givenBack(const PtySession& session) {
-  const ::testing::AssertionResult modes =
-      sameModes(session.modesAtStart(), session.currentModes());
-  if (!modes) return modes;
-  if (session.terminal().altScreenActive())
-    return ::testing::AssertionFailure() << "still on the alternate screen";
-  if (!session.terminal().cursorVisible()) return ::testing::AssertionFailure() << "cursor hidden";
-  if (session.terminal().cursorShape() != CursorShape::Block)
-    return ::testing::AssertionFailure() << "the cursor's shape was not reset";
-  return ::testing::AssertionSuccess();
-}
 
 ::testing::AssertionResult endedBy(const PtySession& session, int signal) {
   const int status = session.waitStatus().value_or(0);
@@ -85,7 +71,7 @@ TEST(TerminalRestoreTest, ExitWithAStalledSoundDeviceEndsAndGivesTheTerminalBack
   // The deadline only catches a hang: the exit itself is measured by the benchmarks.
   ASSERT_TRUE(session.waitForExit()) << session.describe();
   EXPECT_EQ(session.exitCode(), 0);
-  EXPECT_TRUE(givenBack(session));
+  EXPECT_TRUE(terminalGivenBack(session));
 }
 
 // The keys of one round trip between the prompt and the field, each of which
@@ -112,7 +98,7 @@ TEST(TerminalRestoreTest, SigtermAtRandomMomentsWhileTheCursorChangesShape) {
     session.sendSignal(SIGTERM);
     ASSERT_TRUE(session.waitForExit());
     EXPECT_TRUE(endedBy(session, SIGTERM));
-    ASSERT_TRUE(givenBack(session)) << session.describe();
+    ASSERT_TRUE(terminalGivenBack(session));
   }
 }
 
@@ -136,6 +122,7 @@ TEST(TerminalRestoreTest, AnEndingSignalEndsTheProgramWhenTheTerminalStoppedRead
     session.sendSignal(signal);
     ASSERT_TRUE(session.waitForExitUnread()) << session.describe();
     EXPECT_TRUE(endedBy(session, signal));
+    // The modes alone: nothing written since the reader stopped reaches the screen.
     EXPECT_TRUE(sameModes(session.modesAtStart(), session.currentModes()));
   }
 }
@@ -164,7 +151,7 @@ TEST_P(FaultTest, RestoresTheTerminalBeforeTheDefaultAction) {
   session.type(std::string(GetParam().answer) + "\r");
   ASSERT_TRUE(session.waitForExit()) << session.describe();
   EXPECT_TRUE(endedBy(session, GetParam().signal));
-  EXPECT_TRUE(givenBack(session)) << session.describe();
+  EXPECT_TRUE(terminalGivenBack(session));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultTest,

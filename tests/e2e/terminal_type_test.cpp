@@ -16,6 +16,7 @@
 #include "support/menu_layout.h"
 #include "support/pty/plain_run.h"
 #include "support/pty/pty_session.h"
+#include "support/pty/terminal_given_back.h"
 #include "support/scratch_directory.h"
 
 namespace lexibox::e2e {
@@ -71,7 +72,7 @@ TEST_P(TerminalTypeTest, IsRefusedInOneLineBeforeAnythingIsDrawn) {
             "lexibox: the terminal type '" + c.term +
                 "' cannot position the cursor; try TERM=xterm-256color\n");
   EXPECT_EQ(session.bytesReceived(), 0u) << session.describe();
-  EXPECT_TRUE(sameModes(session.modesAtStart(), session.currentModes()));
+  EXPECT_TRUE(terminalGivenBack(session));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,7 +173,7 @@ TEST(TerminalTypeOutputTest, TheLinuxConsoleGetsItsOwnShapes) {
   const std::size_t lowerHalf = run.output().find("\x1b[?4c");
   ASSERT_NE(lowerHalf, std::string::npos) << "no lower half block after Ins";
   EXPECT_NE(run.output().find("\x1b[?0c", lowerHalf), std::string::npos) << "no default on exit";
-  EXPECT_TRUE(sameModes(run.session().modesAtStart(), run.session().currentModes()));
+  EXPECT_TRUE(terminalGivenBack(run.session()));
 }
 
 TEST(TerminalTypeOutputTest, XtermGetsDecscusrShapesAndTheirReset) {
@@ -259,7 +260,7 @@ TEST_P(EndingSignalTest, LeavesTheScreenAsTheExitDoes) {
              exited.output().size() - std::min(exited.output().size(), std::size_t{64})));
   EXPECT_TRUE(signalled.afterSignal().starts_with("\x1b[H\x1b[J"))
       << testing::PrintToString(signalled.afterSignal());
-  EXPECT_TRUE(sameModes(signalled.session().modesAtStart(), signalled.session().currentModes()));
+  EXPECT_TRUE(terminalGivenBack(signalled.session()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, EndingSignalTest,

@@ -31,6 +31,7 @@ namespace lexibox::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::entriesOf;
 
 constexpr std::chrono::seconds RUN_LIMIT{60};
 constexpr int MAX_NTH = 5;
@@ -61,13 +62,6 @@ struct Fault {
   std::string how;  // an error name, or SHORT
   std::string describe() const { return name + ":" + std::to_string(nth) + ":" + how; }
 };
-
-std::set<std::string> entriesOf(const fs::path& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory))
-    names.insert(entry.path().filename().string());
-  return names;
-}
 
 // The number of watched calls of each name in a shim log.
 std::map<std::string, int> callsIn(const fs::path& log) {

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/main_menu.h"
 
@@ -28,6 +29,16 @@ inline constexpr std::string_view CHOICE_PROMPT_SHOWN = "Your choice ==>";
 // The label row with `quizName` in memory.
 inline std::string labelRow(std::string_view quizName = NO_QUIZ) {
   return std::string(QUIZ_IN_MEMORY) + std::string(quizName);
+}
+
+// The rows from the title to the choice prompt as they show while the menu
+// waits for a choice, with `quizName` in memory. The choices' labels come
+// from the menu itself: each is checked as text by the tests of that choice.
+inline std::vector<std::string> menuRows(std::string_view quizName = NO_QUIZ) {
+  std::vector<std::string> rows{std::string(MENU_TITLE), ""};
+  for (const std::string_view label : menuChoiceLabels()) rows.emplace_back(label);
+  rows.insert(rows.end(), {"", labelRow(quizName), "", std::string(CHOICE_PROMPT_SHOWN)});
+  return rows;
 }
 
 }  // namespace lexibox::test_menu

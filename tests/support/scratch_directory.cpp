@@ -3,11 +3,13 @@
 
 #include <stdlib.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace lexibox::test_support {
 
@@ -49,11 +51,15 @@ std::string ScratchDirectory::readFile(const std::string& name) {
 }
 
 std::vector<std::string> ScratchDirectory::entries() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(".")) {
-    names.push_back(entry.path().filename().string());
+  const std::set<std::string> names = entriesOf(".");
+  return {names.begin(), names.end()};
+}
+
+std::set<std::string> entriesOf(const fs::path& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    names.insert(entry.path().filename().string());
   }
-  std::sort(names.begin(), names.end());
   return names;
 }
 

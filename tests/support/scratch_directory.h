@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,5 +36,8 @@ class ScratchDirectory {
   std::string path_;
   std::string previous_;  // empty when not entered
 };
+
+// The names in `directory`, without "." and "..".
+std::set<std::string> entriesOf(const std::filesystem::path& directory);
 
 }  // namespace lexibox::test_support

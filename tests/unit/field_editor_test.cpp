@@ -12,12 +12,14 @@
 
 #include "keys/key_decoder.h"
 #include "support/console_fixture.h"
+#include "support/letters.h"
 #include "support/scripted_platform.h"
 
 namespace lexibox {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::letters;
 
 constexpr std::uint8_t BLOCK = 0xB0;
 
@@ -493,12 +495,6 @@ void PrintTo(const EraseCase& c, std::ostream* out) {
 }
 
 class RunOnEraseTest : public RunOnFieldTest, public ::testing::WithParamInterface<EraseCase> {};
-
-std::string letters(int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += static_cast<char>('A' + i % 26);
-  return text;
-}
 
 TEST_P(RunOnEraseTest, ShowsWhatTypingTheResultShows) {
   const EraseCase& c = GetParam();

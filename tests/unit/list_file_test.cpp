@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ namespace lexibox {
 namespace {
 
 using namespace std::string_literals;
+using test_support::entriesOf;
 using test_support::ScratchDirectory;
 
 const std::string EXAMPLE_BYTES = "x\r\n\"a\",\"b\"\r\n";
@@ -311,11 +313,7 @@ TEST_F(ListFileTest, SaveThroughALinkReplacesItsTargetAndKeepsTheLink) {
   }
   EXPECT_EQ(ScratchDirectory::entries(),
             (std::vector<std::string>{"far.vcb", "near.vcb", "shelf"}));
-  std::vector<std::string> shelf;
-  for (const auto& entry : std::filesystem::directory_iterator("shelf"))
-    shelf.push_back(entry.path().filename().string());
-  std::sort(shelf.begin(), shelf.end());
-  EXPECT_EQ(shelf, (std::vector<std::string>{"real.vcb", "real.vcb~"}));
+  EXPECT_EQ(entriesOf("shelf"), (std::set<std::string>{"real.vcb", "real.vcb~"}));
 }
 
 // A link to a directory on the way leads the new file into that directory.

@@ -19,16 +19,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// The menu as drawn with no list named, its choices' labels taken from the
-// menu itself (the next test checks them as text).
-std::vector<std::string> menuRows() {
-  std::vector<std::string> rows{std::string(MENU_TITLE), ""};
-  for (const std::string_view label : menuChoiceLabels()) rows.emplace_back(label);
-  rows.insert(rows.end(),
-              {"", test_menu::labelRow(), "", std::string(test_menu::CHOICE_PROMPT_SHOWN)});
-  return rows;
-}
-const std::vector<std::string> MENU_ROWS = menuRows();
+// The menu as drawn with no list named (the next test checks its choices'
+// labels as text).
+const std::vector<std::string> MENU_ROWS = test_menu::menuRows();
 const int LAST_MENU_ROW = test_menu::PROMPT_ROW;
 
 class MainMenuTest : public test_support::ConsoleFixture {

@@ -12,11 +12,13 @@
 #include "console/program_end.h"
 #include "support/console_fixture.h"
 #include "support/key_script.h"
+#include "support/letters.h"
 
 namespace lexibox {
 namespace {
 
 using std::chrono::milliseconds;
+using test_support::letters;
 
 constexpr char ENTER[] = "\r";
 const std::string PROMPT = "P> ";
@@ -127,12 +129,6 @@ std::string firstRow(const std::string& line) {
 }
 std::string secondRow(const std::string& line) {
   return line.substr(77);
-}
-
-std::string letters(std::size_t count) {
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) text += static_cast<char>('a' + i % 26);
-  return text;
 }
 
 TEST_F(PromptLineTest, LongLineWrapsAndIsRedrawnAcrossRows) {

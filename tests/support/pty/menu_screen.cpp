@@ -5,15 +5,6 @@
 
 namespace lexibox::e2e {
 
-std::vector<std::string> menuRows(std::string_view quizName) {
-  // The choices' labels come from the menu itself: each is checked as text
-  // by the tests of that choice.
-  std::vector<std::string> rows{std::string(MENU_TITLE), ""};
-  for (const std::string_view label : menuChoiceLabels()) rows.emplace_back(label);
-  rows.insert(rows.end(), {"", test_menu::labelRow(quizName), "", std::string(CHOICE_PROMPT)});
-  return rows;
-}
-
 std::string promptRow(std::string_view typed) {
   return withoutTrailingBlanks(std::string(CHOICE_PROMPT) + std::string(typed));
 }

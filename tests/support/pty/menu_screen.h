@@ -14,10 +14,8 @@
 namespace lexibox::e2e {
 
 using test_menu::CHOICE_PROMPT;
+using test_menu::menuRows;
 using test_menu::NO_QUIZ;
-
-// Rows 1 to 10 of the main menu, waiting for a choice, with `quizName` in memory.
-std::vector<std::string> menuRows(std::string_view quizName = NO_QUIZ);
 
 // Waits until rows 1 to 10 show the menu and the cursor stands after its
 // prompt, and the rows below are empty.
