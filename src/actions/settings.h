@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/speaker.h"
+
 namespace lexibox {
 
 // Which text of each pair the quiz shows, and which it asks for.
@@ -17,9 +19,8 @@ enum class QuizDirection {
 struct Settings {
   bool quiet = false;     // no clicks and no tones, and none of their waits
   std::string directory;  // where lists are listed, opened and saved; empty: the current one
-  QuizDirection quizDirection = QuizDirection::WordFromDefinition;  // --reverse: the other way
-
-  bool operator==(const Settings&) const = default;
+  QuizDirection quizDirection = QuizDirection::WordFromDefinition;  // which way the quiz asks
+  SpeakerMaker speaker;  // the sound backend an option chose; empty: the sound device
 };
 
 }  // namespace lexibox

@@ -22,7 +22,7 @@ namespace {
 // this returns or throws.
 int run(const lexibox::Settings& settings) {
   const auto sound = settings.quiet ? lexibox::Sound::Off : lexibox::Sound::On;
-  lexibox::RealPlatform real(sound);
+  lexibox::RealPlatform real(sound, settings.speaker);
   lexibox::Console console(real.platform(), sound);
   return lexibox::mainMenu(console, real.clock(), settings);
 }

@@ -7,13 +7,15 @@
 namespace lexibox {
 namespace {
 
-std::unique_ptr<Speaker> makeSpeaker(Sound sound) {
+std::unique_ptr<Speaker> makeSpeaker(Sound sound, const SpeakerMaker& chosen) {
   if (sound == Sound::Off) return std::make_unique<SilentSpeaker>();
+  if (chosen) return chosen();
   return std::make_unique<AlsaSpeaker>();
 }
 
 }  // namespace
 
-RealPlatform::RealPlatform(Sound sound) : speaker_(makeSpeaker(sound)) {}
+RealPlatform::RealPlatform(Sound sound, const SpeakerMaker& chosen)
+    : speaker_(makeSpeaker(sound, chosen)) {}
 
 }  // namespace lexibox

@@ -17,9 +17,10 @@ namespace lexibox {
 // speaker's last drain, whatever the sound device does.
 class RealPlatform {
  public:
-  // With Sound::Off the sound backend is never created, so that a quiet run
-  // neither loads the sound library nor opens a device.
-  explicit RealPlatform(Sound sound);
+  // With Sound::Off no sound backend is created, so that a quiet run
+  // neither loads the sound library nor opens a device; otherwise the one
+  // `chosen` makes, or the sound device.
+  explicit RealPlatform(Sound sound, const SpeakerMaker& chosen = {});
   RealPlatform(const RealPlatform&) = delete;
   RealPlatform& operator=(const RealPlatform&) = delete;
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <memory>
 
 namespace lexibox {
 
@@ -14,5 +16,9 @@ class Speaker {
   // Starts a tone of `hertz` lasting `duration` and returns at once.
   virtual void play(int hertz, std::chrono::nanoseconds duration) = 0;
 };
+
+// Makes a sound backend; how an option of the command line chooses one
+// other than the sound device.
+using SpeakerMaker = std::function<std::unique_ptr<Speaker>()>;
 
 }  // namespace lexibox
