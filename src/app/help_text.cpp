@@ -150,7 +150,7 @@ std::string listingLine(std::string_view place, const std::string& name, const O
 
 }  // namespace
 
-std::string helpText(const CommandTables& tables) {
+std::string helpText(const CommandTables& tables, std::string_view bugUrl) {
   std::string out = usageForms(tables) + "\n" + std::string(ABOUT) + "\n";
   appendGroup(out, tables, ON_TERMINAL, 2);
   for (const CommandRow& command : tables.commands) {
@@ -159,7 +159,9 @@ std::string helpText(const CommandTables& tables) {
     appendGroup(out, tables, command.name, 4);
   }
   appendGroup(out, tables, EVERYWHERE, 2);
-  return out + "\n" + std::string(STATUSES);
+  out += "\n" + std::string(STATUSES);
+  if (!bugUrl.empty()) out += "Report bugs at " + std::string(bugUrl) + "\n";
+  return out;
 }
 
 std::string optionListing(const CommandTables& tables) {

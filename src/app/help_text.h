@@ -2,14 +2,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "app/command_line.h"
 
 namespace lexibox {
 
 // What --help shows: the usage forms, then every shown option and command
-// of `tables`, each with its help wrapped to the terminal's 80 columns.
-std::string helpText(const CommandTables& tables);
+// of `tables`, each with its help wrapped to the terminal's 80 columns, and
+// last, when the build names one (LEXIBOX_BUG_URL), where to report a bug.
+std::string helpText(const CommandTables& tables, std::string_view bugUrl = {});
 
 // The options and commands as the completion reads them, one a line:
 //   option PLACE NAME OFFER [CHOICE]...   for each name of each shown option

@@ -47,7 +47,7 @@ int show(std::string_view text) {
 int runWithoutOutputCheck(const CommandLine& line) {
   switch (line.kind) {
     case CommandKind::Help:
-      return show(helpText(programTables()));
+      return show(helpText(programTables(), LEXIBOX_BUG_URL));
     case CommandKind::Version:
       return show(VERSION_TEXT);
     case CommandKind::OptionList:

@@ -50,6 +50,19 @@ TEST(HelpText, ListsEveryShownOptionWithItsValueAndHelp) {
   }
 }
 
+// A distribution's address for bug reports is the last line, and without one
+// the exit statuses are.
+TEST(HelpText, EndsWithWhereToReportABugOnlyWhenTheBuildNamesIt) {
+  const std::vector<std::string> plain = linesOf(helpText(programTables()));
+  ASSERT_FALSE(plain.empty());
+  EXPECT_TRUE(plain.back().starts_with("Exit status: ")) << plain.back();
+  const std::string url = "https://bugs.example.org/lexibox";
+  const std::vector<std::string> named = linesOf(helpText(programTables(), url));
+  ASSERT_EQ(named.size(), plain.size() + 1);
+  EXPECT_EQ(named.back(), "Report bugs at " + url);
+  EXPECT_TRUE(std::equal(plain.begin(), plain.end(), named.begin()));
+}
+
 TEST(HelpText, GivesEveryCommandItsFormAndSummary) {
   const std::string raw = helpText(programTables());
   const std::string help = flowed(raw);
