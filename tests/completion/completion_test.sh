@@ -76,7 +76,11 @@ for place in lexibox import; do
     case $offer in
       words) want=$(printf '%s\n' $choices | sort | tr '\n' ' ') ;;
       directories) want="sub " ;;
-      *) want=" " ;;
+      files) want="Old.VCB VERBS.VCB notes.txt nouns.vcb sub verbs.vcb words.csv " ;;
+      lists) want="Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " ;;
+      outputs) want="notes.txt sub words.csv " ;;
+      nothing) want=" " ;;
+      *) echo "FAIL: $name offers '$offer', which the completion does not know" && status=1 && continue ;;
     esac
     expect "$want" lexibox "${command[@]}" "$name" ""
     [[ $name == --* ]] && expect "$want" lexibox "${command[@]}" "$name" = ""

@@ -107,9 +107,13 @@ TEST_F(CommandLineTest, HelpShowsEveryOptionAndCommandTheProgramTakes) {
   for (const auto& words : lines) {
     if (words[0] != "option" || words[1] != "lexibox") continue;
     std::vector<std::string> arguments{words[2]};
-    if (words[3] == "directories") arguments.push_back(".");
-    if (words[3] == "words") arguments.push_back(words.at(4));
-    if (words[3] == "nothing") arguments.push_back("x");
+    if (words[3] == "directories") {
+      arguments.push_back(".");
+    } else if (words[3] == "words") {
+      arguments.push_back(words.at(4));
+    } else if (words[3] != "-") {
+      arguments.push_back("value");
+    }
     arguments.push_back("--list-options");
     const PlainRunResult result = lexibox(arguments);
     EXPECT_EQ(result.exitCode(), 0) << words[2] << ": " << result.standardError;

@@ -66,7 +66,14 @@ TEST(HelpText, EndsWithWhereToReportABugOnlyWhenTheBuildNamesIt) {
 TEST(HelpText, GivesEveryCommandItsFormAndSummary) {
   const std::string raw = helpText(programTables());
   const std::string help = flowed(raw);
-  EXPECT_TRUE(raw.starts_with("Usage: lexibox [-q] [-r] [-C DIR]\n")) << raw;
+  // The first form gives each option of the program on the terminal.
+  const std::string first = raw.substr(0, raw.find('\n'));
+  EXPECT_TRUE(first.starts_with("Usage: lexibox [-q] [-r] [-C DIR]")) << first;
+  for (const OptionRow& row : optionTable()) {
+    if (row.help.empty() || row.endsLine || !standsIn(row, ON_TERMINAL)) continue;
+    const std::string shown = row.shortName != 0 ? shortForm(row) : longForm(row);
+    EXPECT_NE(first.find("[" + shown + valueText(row) + "]"), std::string::npos) << shown;
+  }
   for (const CommandRow& command : commandTable()) {
     const std::string name(command.name);
     EXPECT_NE(raw.find("       lexibox " + name + " "), std::string::npos) << name;
