@@ -168,7 +168,14 @@ std::string describeCharacter(char32_t codePoint) {
 
 void CharacterConverter::append(std::string& out, const SplitField& field, std::size_t begin,
                                 std::size_t end, std::string_view source, TextRole role) {
+  appendText(out, field, begin, end, source, role);
+  refusals_.end();
+}
+
+void CharacterConverter::appendText(std::string& out, const SplitField& field, std::size_t begin,
+                                    std::size_t end, std::string_view source, TextRole role) {
   const std::string_view text(field.text);
+  FieldPlaces places(field);
   // Marks in a row past the bound of the Stream-Safe Text Format are
   // reported once, at the first of them, and left out, so that normalising
   // never reorders more than a bounded run.
@@ -180,7 +187,8 @@ void CharacterConverter::append(std::string& out, const SplitField& field, std::
       return true;
     }
     if (!runReported) {
-      const LineColumn where = field.placeOf(offset);
+      refusals_.end();
+      const LineColumn where = places.placeOf(offset);
       diagnostics_.error(
           TextPlace{source, where.line, where.column},
           "more than " + std::to_string(MOST_COMBINING_MARKS) + " combining marks in a row");
@@ -233,14 +241,18 @@ void CharacterConverter::append(std::string& out, const SplitField& field, std::
       }
     }
     if (alone && glyphToCp437(character.codePoint)) {
-      appendCharacter(out, character.codePoint, field, run, source, role);
+      appendCharacter(out, character.codePoint, places, {run, next}, source, role);
     } else {
       // Normalising a lone character only helps one that code page 437 lacks
-      // (the Angstrom sign is Å, the ohm sign Ω).
+      // (the Angstrom sign is Å, the ohm sign Ω). The marks left after it are
+      // placed where the cluster's marks began.
+      const std::size_t marksBegin =
+          isNonStarter(character.codePoint) ? run : run + character.length;
       const std::string composed = toNfc(text.substr(run, kept - run));
       for (std::size_t c = 0; c < composed.size();) {
         const DecodedCharacter part = characterAt(composed, c);
-        appendCharacter(out, part.codePoint, field, run, source, role);
+        const std::size_t at = isNonStarter(part.codePoint) ? marksBegin : run;
+        appendCharacter(out, part.codePoint, places, {at, next}, source, role);
         c += part.length;
       }
     }
@@ -248,11 +260,11 @@ void CharacterConverter::append(std::string& out, const SplitField& field, std::
   }
 }
 
-void CharacterConverter::appendCharacter(std::string& out, char32_t codePoint,
-                                         const SplitField& field, std::size_t offset,
-                                         std::string_view source, TextRole role) {
+void CharacterConverter::appendCharacter(std::string& out, char32_t codePoint, FieldPlaces& places,
+                                         RefusedSpan read, std::string_view source, TextRole role) {
+  read.stored = out.size();
   const auto place = [&] {
-    const LineColumn where = field.placeOf(offset);
+    const LineColumn where = places.placeOf(read.begin);
     return TextPlace{source, where.line, where.column};
   };
   if (origin_ == TextOrigin::Foreign && isBlankOrInvisible(codePoint) &&
@@ -261,24 +273,25 @@ void CharacterConverter::appendCharacter(std::string& out, char32_t codePoint,
   }
   const std::optional<std::uint8_t> byte = byteFor(codePoint, origin_);
   if (!byte) {
-    refuse(out, codePoint, refusalWithoutByte(codePoint), false, place(), role);
+    refuse(out, codePoint, refusalWithoutByte(codePoint), false, place(), read, role);
     return;
   }
   if (const std::optional<Refusal> why = refusal(codePoint, *byte, role, origin_)) {
-    refuse(out, codePoint, *why, true, place(), role);
+    refuse(out, codePoint, *why, true, place(), read, role);
     return;
   }
   out += static_cast<char>(*byte);
 }
 
 void CharacterConverter::refuse(std::string& out, char32_t codePoint, const Refusal& why,
-                                bool hasByte, const TextPlace& place, TextRole role) {
+                                bool hasByte, const TextPlace& place, const RefusedSpan& read,
+                                TextRole role) {
   if (substitute_ && substitute(out, codePoint, hasByte, place, role)) return;
-  std::string message = describeCharacter(codePoint) + " " + why.why;
+  std::string message = why.why;
   if (!why.hint.empty() && !(substitute_ && why.hint.starts_with("add --substitute"))) {
     message += "; " + why.hint;
   }
-  diagnostics_.error(place, message);
+  refusals_.add(place, read, codePoint, message);
 }
 
 // In text from other programs a blank of another width is a plain blank, and
@@ -320,6 +333,7 @@ bool CharacterConverter::substitute(std::string& out, char32_t codePoint, bool h
 }
 
 void CharacterConverter::note(const TextPlace& place, const std::string& what) {
+  refusals_.end();
   diagnostics_.change(place, what, what);
 }
 

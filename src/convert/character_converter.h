@@ -7,6 +7,7 @@
 
 #include "convert/import_diagnostics.h"
 #include "convert/record_splitter.h"
+#include "convert/refusal_run.h"
 
 namespace lexibox {
 
@@ -34,7 +35,7 @@ struct Refusal {
 class CharacterConverter {
  public:
   CharacterConverter(bool substitute, ImportDiagnostics& diagnostics)
-      : substitute_(substitute), diagnostics_(diagnostics) {}
+      : substitute_(substitute), diagnostics_(diagnostics), refusals_(diagnostics) {}
 
   // Reads the texts from here on as text of `origin` (foreign at first).
   void setOrigin(TextOrigin origin) { origin_ = origin; }
@@ -42,26 +43,31 @@ class CharacterConverter {
 
   // Appends the bytes for the characters of `field`'s well-formed UTF-8 text
   // from byte `begin` to byte `end`, normalised to NFC; `source` names the
-  // input in messages, and each error gets its own place.
+  // input in messages, and each error gets its own place, but for a run of
+  // refusals, which is one error (see RefusalRun). The places are found in
+  // one pass over the text, however many there are.
   void append(std::string& out, const SplitField& field, std::size_t begin, std::size_t end,
               std::string_view source, TextRole role);
 
  private:
-  // `offset` is where the character stands in the field; its place is found
-  // only for a message.
-  void appendCharacter(std::string& out, char32_t codePoint, const SplitField& field,
-                       std::size_t offset, std::string_view source, TextRole role);
+  void appendText(std::string& out, const SplitField& field, std::size_t begin, std::size_t end,
+                  std::string_view source, TextRole role);
+  // `read` is where the character stood in the field (see RefusedSpan; its
+  // `stored` is left to fill); its place is found only for a message.
+  void appendCharacter(std::string& out, char32_t codePoint, FieldPlaces& places, RefusedSpan read,
+                       std::string_view source, TextRole role);
   bool takeBlankOrInvisible(std::string& out, char32_t codePoint, const TextPlace& place);
   // Stores the substitute of a character that cannot be stored as it is, or
   // reports `why` it cannot; `hasByte`: code page 437 has it.
   void refuse(std::string& out, char32_t codePoint, const Refusal& why, bool hasByte,
-              const TextPlace& place, TextRole role);
+              const TextPlace& place, const RefusedSpan& read, TextRole role);
   bool substitute(std::string& out, char32_t codePoint, bool hasByte, const TextPlace& place,
                   TextRole role);
   void note(const TextPlace& place, const std::string& what);
 
   bool substitute_;
   ImportDiagnostics& diagnostics_;
+  RefusalRun refusals_;
   TextOrigin origin_ = TextOrigin::Foreign;
 };
 

@@ -47,12 +47,47 @@ std::size_t charactersIn(std::string_view text) {
 }  // namespace
 
 LineColumn SplitField::placeOf(std::size_t offset) const {
-  auto anchor = anchors.rbegin();
-  while (anchor + 1 != anchors.rend() && anchor->offset > offset) ++anchor;
-  const std::size_t from = std::min(anchor->offset, text.size());
-  const std::size_t to = std::min(std::max(offset, from), text.size());
-  return {anchor->line,
-          anchor->column + charactersIn(std::string_view(text).substr(from, to - from))};
+  return FieldPlaces(*this).placeOf(offset);
+}
+
+FieldPlaces::FieldPlaces(const SplitField& field) : field_(field) {
+  enterAnchor(0);
+}
+
+void FieldPlaces::enterAnchor(std::size_t index) {
+  anchor_ = index;
+  offset_ = std::min(field_.anchors[index].offset, field_.text.size());
+  column_ = field_.anchors[index].column;
+}
+
+// The last anchor at or before `offset`, the first when none is: the next
+// one is looked at first, since a reader mostly goes on from where it was.
+std::size_t FieldPlaces::anchorHolding(std::size_t offset) const {
+  const std::vector<FieldAnchor>& anchors = field_.anchors;
+  const auto holds = [&](std::size_t index) {
+    return index < anchors.size() && anchors[index].offset <= offset &&
+           (index + 1 == anchors.size() || anchors[index + 1].offset > offset);
+  };
+  if (holds(anchor_)) return anchor_;
+  if (holds(anchor_ + 1)) return anchor_ + 1;
+  const auto after = std::upper_bound(
+      anchors.begin(), anchors.end(), offset,
+      [](std::size_t wanted, const FieldAnchor& anchor) { return wanted < anchor.offset; });
+  return after == anchors.begin() ? 0 : static_cast<std::size_t>(after - anchors.begin()) - 1;
+}
+
+LineColumn FieldPlaces::placeOf(std::size_t offset) {
+  const std::string_view text(field_.text);
+  offset = std::min(offset, text.size());
+  if (const std::size_t holding = anchorHolding(offset); holding != anchor_) enterAnchor(holding);
+  offset = std::max(offset, std::min(field_.anchors[anchor_].offset, text.size()));
+  if (offset >= offset_) {
+    column_ += charactersIn(text.substr(offset_, offset - offset_));
+  } else {
+    column_ -= charactersIn(text.substr(offset, offset_ - offset));
+  }
+  offset_ = offset;
+  return {field_.anchors[anchor_].line, column_};
 }
 
 RecordSplitter::RecordSplitter(ByteSource& utf8) : source_(utf8) {

@@ -33,8 +33,33 @@ struct SplitField {
   bool quoted = false;               // it stood between double quotes
   std::vector<FieldAnchor> anchors;  // the first one is where the text began
 
-  // Where the byte at `offset` of the text stood.
+  // Where the byte at `offset` of the text stood; for one place. A reader
+  // that asks for many uses FieldPlaces.
   LineColumn placeOf(std::size_t offset) const;
+};
+
+// Finds where a field's characters stood, for a reader that goes through the
+// field from its start: each place costs the distance from the one asked
+// before, so that the places of a whole field cost one pass over it however
+// many are asked. A step back is counted back from the last place (it stays
+// within the character being read); a jump to an earlier anchor's run
+// recounts that run from its anchor.
+class FieldPlaces {
+ public:
+  explicit FieldPlaces(const SplitField& field);
+
+  // Where the byte at `offset` of the text stood; an offset before the
+  // first anchor's stands at that anchor, one past the text's end at its end.
+  LineColumn placeOf(std::size_t offset);
+
+ private:
+  void enterAnchor(std::size_t index);
+  std::size_t anchorHolding(std::size_t offset) const;
+
+  const SplitField& field_;
+  std::size_t anchor_ = 0;  // the anchor whose run holds offset_
+  std::size_t offset_ = 0;  // the byte of the last place, at or after that anchor's offset
+  std::size_t column_ = 0;  // its column
 };
 
 // What went wrong in a record: the record is not used, the input goes on.

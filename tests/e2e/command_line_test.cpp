@@ -495,7 +495,7 @@ INSTANTIATE_TEST_SUITE_P(
             "marks_and_emoji.txt",
             {},
             "",
-            "in.txt:1:1: U+0301 has no code page 437 form; add --substitute to store the "
+            "in.txt:1:2: U+0301 has no code page 437 form; add --substitute to store the "
             "nearest it has\n"
             "in.txt:2:6: '\U0001F431' (U+1F431) has no code page 437 form; add --substitute "
             "to store the nearest it has\n"
@@ -505,7 +505,7 @@ INSTANTIATE_TEST_SUITE_P(
             "marks_and_emoji.txt",
             {"--substitute"},
             "\r\n\"q\",\"q with an accent\"\r\n\"chat\",\"cat\"\r\n",
-            "in.txt:1:1: U+0301 dropped: code page 437 has no form of it\n"
+            "in.txt:1:2: U+0301 dropped: code page 437 has no form of it\n"
             "in.txt:2:6: '\U0001F431' (U+1F431) dropped: code page 437 has no form of it\n"},
         FixtureCase{
             "flashcard_export_with_html_and_tags",
@@ -782,9 +782,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"combining_marks_past_the_bound",
                     "w\tx" + manyLines(16, "\xCC\x81\xCC\x96") + "\n",
                     {"--substitute"},
-                    "in.txt:1:3: U+0316 dropped: code page 437 has no form of it, 15 times, the "
+                    "in.txt:1:4: U+0316 dropped: code page 437 has no form of it, 15 times, the "
                     "first here\n"
-                    "in.txt:1:3: U+0301 dropped: code page 437 has no form of it, 15 times, the "
+                    "in.txt:1:4: U+0301 dropped: code page 437 has no form of it, 15 times, the "
                     "first here\n"
                     "in.txt:1:34: more than 30 combining marks in a row\n",
                     1},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -225,7 +226,7 @@ std::string repeated(std::string_view text, std::size_t times) {
 std::vector<std::string> markRunErrors(const ImportResult& result) {
   std::vector<std::string> errors;
   for (const std::string& error : result.diagnostics.shownErrors()) {
-    if (error.find("combining marks") != std::string::npos) errors.push_back(error);
+    if (error.find("more than") != std::string::npos) errors.push_back(error);
   }
   return errors;
 }
@@ -248,6 +249,81 @@ TEST(ListTextImport, ARunOfMoreThanThirtyCombiningMarksIsRefusedAtItsPlace) {
       markRunErrors(importListText("c" + ten + "d" + repeated("\xCC\x96", 31) + "\tx\n", "in", {})),
       std::vector<std::string>{"in:1:43: more than 30 combining marks in a row"});
 }
+
+// Refusals that follow each other, and the error lines they give.
+struct RefusalRunCase {
+  const char* name;
+  std::string input;
+  bool substitute;
+  std::vector<std::string> errors;
+};
+void PrintTo(const RefusalRunCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class RefusalRunTest : public ::testing::TestWithParam<RefusalRunCase> {};
+
+TEST_P(RefusalRunTest, EachRunIsOneErrorAtItsFirstPlace) {
+  ImportOptions options;
+  options.substitute = GetParam().substitute;
+  const ImportResult result = importListText(GetParam().input, "in", options);
+  EXPECT_EQ(result.diagnostics.shownErrors(), GetParam().errors);
+  EXPECT_EQ(result.diagnostics.errorCount(), GetParam().errors.size());
+}
+
+const std::string A_MACRON = "\xC4\x80";  // U+0100, which code page 437 lacks
+const std::string NO_FORM =
+    "has no code page 437 form; add --substitute to store the nearest it has";
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RefusalRunTest,
+    ::testing::Values(
+        RefusalRunCase{
+            "OneCharacterManyTimes",
+            "w\tx" + repeated(A_MACRON, 5000) + "y\n",
+            false,
+            {"in:1:4: '" + A_MACRON + "' (U+0100) 5000 times in a row from here: each " + NO_FORM}},
+        RefusalRunCase{
+            "AStoredCharacterEndsARun",
+            "w\t" + A_MACRON + A_MACRON + "x" + A_MACRON + "\n",
+            false,
+            {"in:1:3: '" + A_MACRON + "' (U+0100) 2 times in a row from here: each " + NO_FORM,
+             "in:1:6: '" + A_MACRON + "' (U+0100) " + NO_FORM}},
+        RefusalRunCase{"AnotherCharacterBeginsAnotherRun",
+                       "w\t" + A_MACRON + "\xC4\x82\xC4\x82\n",
+                       false,
+                       {"in:1:3: '" + A_MACRON + "' (U+0100) " + NO_FORM,
+                        "in:1:4: '\xC4\x82' (U+0102) 2 times in a row from here: each " + NO_FORM}},
+        RefusalRunCase{"ControlBytes",
+                       "w\x01\x01\x01\tx\n",
+                       false,
+                       {"in:1:2: U+0001 3 times in a row from here: each is a control character, "
+                        "which text from other programs does not hold; if this file came from "
+                        "lexibox export, add --glyphs"}},
+        // Normalising reorders them; they are one run from the first mark.
+        RefusalRunCase{"MarksOfALetter",
+                       "w\tq" + repeated("\xCC\x81\xCC\x88\xCC\xA3", 10) + "\n",
+                       false,
+                       {"in:1:4: 30 combining marks in a row from here (U+0323, U+0301, U+0308): "
+                        "each " +
+                        NO_FORM}},
+        RefusalRunCase{
+            "EachFieldHasItsOwnRuns",
+            A_MACRON + A_MACRON + "\t" + A_MACRON + "\n",
+            false,
+            {"in:1:1: '" + A_MACRON + "' (U+0100) 2 times in a row from here: each " + NO_FORM,
+             "in:1:4: '" + A_MACRON + "' (U+0100) " + NO_FORM}},
+        RefusalRunCase{"ALineBreakEndsARun",
+                       "w\t\"" + A_MACRON + "\n" + A_MACRON + "\"\n",
+                       false,
+                       {"in:1:4: '" + A_MACRON + "' (U+0100) " + NO_FORM,
+                        "in:2:1: '" + A_MACRON + "' (U+0100) " + NO_FORM}},
+        RefusalRunCase{"LettersWithoutASubstitute",
+                       "w\t\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\n",
+                       true,
+                       {"in:1:3: '\xE4\xB8\xAD' (U+4E2D) 3 times in a row from here: each has no "
+                        "code page 437 form"}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ListTextImport, CountsErrorsPastThoseShown) {
   std::string text;
