@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <optional>
 #include <random>
 #include <string_view>
 
@@ -36,21 +37,24 @@ bool isTemporaryName(std::string_view name, std::string_view prefix) {
   return digits.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+// Old: last changed more than the grace period ago, or stamped more than the
+// grace period ahead of this clock, which a machine whose clock runs ahead
+// can do in a directory that several machines share; so a file is never kept
+// for ever for its time stamp alone.
 bool olderThanGrace(const struct stat& status) {
   const std::time_t now = std::time(nullptr);
   const auto age = std::chrono::seconds(now - status.st_mtim.tv_sec);
-  return age >= STALE_TEMPORARY_AGE;
+  return age >= STALE_TEMPORARY_AGE || -age > STALE_TEMPORARY_AGE;
 }
 
-// True when some open file description holds a lock on any part of `fd`'s
-// file. Asking needs no write access, so that a left-over link to a read-only
-// list is judged too.
-bool lockedByAnyone(int fd) {
+// Whether some open file description holds a lock on any part of `fd`'s
+// file; nothing when the system cannot say. Asking needs no write access, so
+// that a left-over link to a read-only list is judged too.
+std::optional<bool> lockedByAnyone(int fd) {
   struct flock probe {};
   probe.l_type = F_WRLCK;
   probe.l_whence = SEEK_SET;
-  if (retryOnInterrupt([&] { return ::fcntl(fd, F_OFD_GETLK, &probe); }) != 0)
-    return true;  // cannot tell: keep it
+  if (retryOnInterrupt([&] { return ::fcntl(fd, F_OFD_GETLK, &probe); }) != 0) return std::nullopt;
   return probe.l_type != F_UNLCK;
 }
 
@@ -61,7 +65,9 @@ bool isStale(int directory, const char* name) {
   if (!fd.valid()) return false;
   struct stat status {};
   if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
-  return olderThanGrace(status) && !lockedByAnyone(fd.get());
+  // Where the lock cannot be asked about, as where the file system keeps
+  // locks that other machines cannot see, the time alone decides.
+  return olderThanGrace(status) && !lockedByAnyone(fd.get()).value_or(false);
 }
 
 }  // namespace

@@ -51,7 +51,9 @@ std::string temporaryName(const SaveTarget& target);
 
 // Removes the temporary files of the target that are left over from saves
 // that ended before their end (killed, or cut off by a power cut): those
-// that nobody holds a lock on and that are older than STALE_TEMPORARY_AGE.
+// that nobody holds a lock on (or whose lock cannot be asked about) and that
+// are older than STALE_TEMPORARY_AGE or stamped further than that ahead of
+// the clock.
 // Another save of the same list, in this process's pid namespace or not, on
 // this machine or another one sharing the directory, keeps its file locked.
 void removeStaleTemporaries(const SaveTarget& target);

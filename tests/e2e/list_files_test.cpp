@@ -6,14 +6,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "support/pty/file_bytes.h"
 #include "support/pty/menu_screen.h"
+#include "support/pty/plain_run.h"
 #include "support/pty/pty_session.h"
 #include "support/scratch_directory.h"
+#include "support/shim_environment.h"
 
 namespace lexibox::e2e {
 namespace {
@@ -109,6 +114,34 @@ TEST(SavedListFileTest, RecreatingAListKeepsTheOldOneWithATilde) {
   ASSERT_TRUE(waitForMenu(session, "french.vcb"));
   EXPECT_EQ(session.readFile("french.vcb"), NEW_LIST_BYTES);
   EXPECT_EQ(session.readFile("french.vcb~"), LIST_BYTES);
+}
+
+// Where the system cannot say whether anyone holds a left-over temporary
+// file locked (the shim makes the query fail), its age alone decides: an old
+// one goes with the next save, a fresh one stays. The shim's log shows that
+// the query was made and failed.
+TEST(SavedListFileTest, TemporaryGoesByItsAgeAloneWhenItsLockCannotBeAsked) {
+  const test_support::ScratchDirectory scratch(test_support::ScratchDirectory::Entered::No);
+  const fs::path directory = fs::path(scratch.path()) / "d";
+  const fs::path log = fs::path(scratch.path()) / "log";
+  fs::create_directory(directory);
+  writeBytes(directory / "in.txt", "chien\tdog\n");
+  const std::string old = ".a.vcb.1.oldOne.tmp";
+  const std::string fresh = ".a.vcb.2.fresh1.tmp";
+  writeBytes(directory / old, "left");
+  writeBytes(directory / fresh, "left");
+  fs::last_write_time(directory / old, fs::file_time_type::clock::now() - std::chrono::minutes(10));
+  const std::string line = test_support::shellAssignments(test_support::shimEnvironment(
+                               LEXIBOX_FS_SHIM, directory, log, "fcntl:1:EIO")) +
+                           "exec \"$0\" import in.txt a";
+  const PlainRunResult result =
+      runWithoutTerminal({"/bin/sh", "-c", line, programUnderTest()}, directory);
+  EXPECT_EQ(result.exitCode(), 0) << result.standardError;
+  EXPECT_EQ(entriesOf(directory), (std::set<std::string>{"a.vcb", fresh, "in.txt"}));
+  const std::string calls = readBytes(log);
+  const std::string query = "fcntl\t" + (directory / old).string() + "\t" +
+                            std::to_string(F_OFD_GETLK) + "\t-1\t" + std::to_string(EIO);
+  EXPECT_NE(calls.find(query), std::string::npos) << calls;
 }
 
 // The typed café (code page 437 on the screen) is café in UTF-8 on disk.

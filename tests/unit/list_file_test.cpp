@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -170,8 +171,11 @@ class LockingWriter {
     locked_ = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
     ::close(ready[0]);
   }
+  // The writer is ended outright: a writer made later inherited this one's
+  // end of the pipe, so closing it here would not release the read.
   ~LockingWriter() {
     if (release_ >= 0) ::close(release_);
+    if (pid_ > 0) ::kill(pid_, SIGKILL);
     if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
   }
   LockingWriter(const LockingWriter&) = delete;
@@ -185,14 +189,17 @@ class LockingWriter {
 };
 
 // A temporary file left beside the list being saved is removed when nobody
-// holds it locked and it is older than the grace period, whatever process id
-// its name carries; one of a live writer (locked) or a fresh one stays, and so
-// do the files of other lists and of other forms.
+// holds it locked and it is older than the grace period, or stamped further
+// than that ahead of the clock, whatever process id its name carries; one of
+// a live writer (locked) or a fresh one stays, also one stamped a little
+// ahead, and so do the files of other lists and of other forms.
 TEST_F(ListFileTest, SaveRemovesOnlyOldUnlockedTemporaries) {
   const std::string unrelatedLivePid = std::to_string(::getppid());
   const std::string self = std::to_string(::getpid());
   const auto old = STALE_TEMPORARY_AGE + std::chrono::seconds(5);
   const auto young = STALE_TEMPORARY_AGE - std::chrono::seconds(30);
+  const auto farAhead = -STALE_TEMPORARY_AGE - std::chrono::seconds(30);
+  const auto littleAhead = -STALE_TEMPORARY_AGE + std::chrono::seconds(30);
   struct Case {
     std::string name;
     std::chrono::seconds age;
@@ -210,6 +217,18 @@ TEST_F(ListFileTest, SaveRemovesOnlyOldUnlockedTemporaries) {
       {.name = ".verbs.vcb." + self + ".fresh1.tmp",
        .age = young,
        .locked = false,
+       .removed = false},
+      {.name = ".verbs.vcb." + self + ".ahead1.tmp",
+       .age = farAhead,
+       .locked = false,
+       .removed = true},
+      {.name = ".verbs.vcb." + self + ".ahead2.tmp",
+       .age = littleAhead,
+       .locked = false,
+       .removed = false},
+      {.name = ".verbs.vcb." + self + ".ahead3.tmp",
+       .age = farAhead,
+       .locked = true,
        .removed = false},
       {.name = ".nouns.vcb." + self + ".a1B2c3.tmp", .age = old, .locked = false, .removed = false},
       {.name = ".verbs.vcb." + self + ".a1B2c3.tmp.old",
