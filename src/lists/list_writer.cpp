@@ -11,6 +11,7 @@
 #include "lists/file_error.h"
 #include "lists/previous_version.h"
 #include "lists/save_target.h"
+#include "lists/shared_directory.h"
 #include "lists/temporary_file.h"
 #include "posix/ending_signals.h"
 #include "posix/retry.h"
@@ -108,6 +109,7 @@ std::string listFileBytes(const VocabList& list) {
 // ends the program with the old or the new file in place and nothing beside it.
 void replaceFile(const SaveTarget& target, std::string_view bytes, KeepPrevious keep) {
   checkWritable(target);
+  checkMayReplace(target, keep);
   removeStaleTemporaries(target);
   const mode_t mode = finalMode(target);
   EndingSignalsBlocked blocked;

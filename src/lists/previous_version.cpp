@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "lists/file_error.h"
+#include "lists/shared_directory.h"
 #include "lists/temporary_file.h"
 #include "posix/retry.h"
 #include "posix/write_all.h"
@@ -92,6 +93,7 @@ void keepPreviousVersion(const SaveTarget& target, KeepBy method) {
     throw systemFileError("cannot read the list file to keep it", errno);
   if (!S_ISREG(status.st_mode)) throw FileError("not a regular file");
   if (alreadyKept(target, status)) return;
+  checkMayKeep(target, status);
   lockWholeFile(old.get(), false);
   const std::string linkName =
       method == KeepBy::HARD_LINK_OR_COPY ? linkAside(target) : std::string();

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ constexpr const char* IMPORT_TEXT = "chien\tdog\n";
 // Two unprivileged users besides root: one plants, the other saves.
 constexpr const char* PLANTER = "65533";
 constexpr const char* SAVER = "65534";
+// The group the two share a directory with.
+constexpr const char* SHARED_GROUP = "65532";
 
 class FileSafetyTest : public ::testing::Test {
  protected:
@@ -237,6 +240,71 @@ TEST_F(FileSafetyTest, LinkPlantedInASharedDirectoryIsNotFollowed) {
       shell(asUser(SAVER) + "\"$0\" export mine ../shared/to-home/important.txt", home);
   expectOneLineEndingWith(through, "a link another user made in a shared directory");
   EXPECT_EQ(read("home/important.txt"), "precious\n");
+}
+
+// --- another user's list in a shared directory ---
+
+// In a group's shared directory with the sticky bit (chmod 3775), where only
+// a file's owner may replace or remove it, a save over another user's list,
+// or one that would keep the previous version over another user's file, is
+// refused before anything is made: the lists stay whole and nothing is left
+// beside them, also when two users save one name over and over at once.
+TEST_F(FileSafetyTest, SaveOverAnotherUsersListInASharedDirectoryIsRefusedBeforeAnything) {
+  if (::geteuid() != 0) GTEST_SKIP() << "two other users are needed, and only root can be them";
+  const fs::path shared = directory_ / "shared";
+  fs::permissions(directory_, fs::perms::owner_all | fs::perms::group_exec |
+                                  fs::perms::others_exec | fs::perms::group_read |
+                                  fs::perms::others_read);
+  write("one.txt", "chien\tdog\n");
+  write("two.txt", "chat\tcat\n");
+  fs::create_directory(shared);
+  ASSERT_EQ(shell(std::string("chgrp ") + SHARED_GROUP + " shared && chmod 3775 shared").exitCode(),
+            0);
+  const auto asUser = [](const char* user, const std::string& command) {
+    return std::string("umask 002; setpriv --reuid=") + user + " --regid=" + user +
+           " --groups=" + SHARED_GROUP + " -- " + command;
+  };
+  const std::string importOne = "\"$0\" import ../one.txt li";
+  const std::string importTwo = "\"$0\" import ../two.txt li";
+  const std::string one = "\r\n\"chien\",\"dog\"\r\n";
+  const std::string two = "\r\n\"chat\",\"cat\"\r\n";
+  const std::string refused =
+      "belongs to another user, and in this shared directory only its owner may replace it: "
+      "save under another name";
+
+  ASSERT_EQ(shell(asUser(PLANTER, importOne), shared).exitCode(), 0);
+  const PlainRunResult over = shell(asUser(SAVER, importTwo), shared);
+  expectOneLineEndingWith(over, "li.vcb: " + refused);
+  EXPECT_EQ(read("shared/li.vcb"), one);
+  EXPECT_EQ(entries(shared), (std::set<std::string>{"li.vcb"}));
+
+  // The list is the saver's own, but its previous version is not.
+  ASSERT_EQ(shell(asUser(PLANTER, importOne + " && rm li.vcb"), shared).exitCode(), 0);
+  ASSERT_EQ(shell(asUser(SAVER, importTwo), shared).exitCode(), 0);
+  const PlainRunResult keeping = shell(asUser(SAVER, importOne), shared);
+  expectOneLineEndingWith(keeping, "li.vcb: its previous version li.vcb~ " + refused);
+  EXPECT_EQ(read("shared/li.vcb"), two);
+  EXPECT_EQ(read("shared/li.vcb~"), one);
+  EXPECT_EQ(entries(shared), (std::set<std::string>{"li.vcb", "li.vcb~"}));
+
+  // Both users save a new list at once: the first to put it in place owns
+  // it, and from then on every save of the other is refused before anything
+  // is made; only the list and its previous version are left.
+  constexpr int SAVES = 50;
+  const std::string loop = "sh -c 'for i in $(seq " + std::to_string(SAVES) +
+                           "); do \"$0\" import ../one.txt race; done' \"$0\"";
+  const PlainRunResult race =
+      shell("(" + asUser(PLANTER, loop) + ") & (" + asUser(SAVER, loop) + ") & wait", shared);
+  std::istringstream lines(race.standardError);
+  int failures = 0;
+  for (std::string line; std::getline(lines, line); ++failures) {
+    EXPECT_TRUE(line.ends_with("race.vcb: " + refused) ||
+                line.ends_with("race.vcb: cannot be put in place: Operation not permitted"))
+        << line;
+  }
+  EXPECT_EQ(failures, SAVES) << "one user's saves all succeed, the other's all fail";
+  EXPECT_EQ(entries(shared), (std::set<std::string>{"li.vcb", "li.vcb~", "race.vcb", "race.vcb~"}));
+  EXPECT_EQ(read("shared/race.vcb"), one);
 }
 
 // --- a file size limit is a failed write, not the end ---
