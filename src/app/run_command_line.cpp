@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/run_command_line.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +10,8 @@
 
 #include "app/help_text.h"
 #include "console/exit_status.h"
+#include "lists/file_error.h"
+#include "lists/save_target.h"
 
 namespace lexibox {
 namespace {
@@ -77,9 +77,14 @@ int runCommand(const CommandLine& line) {
 }
 
 std::optional<int> enterListDirectory(const Settings& settings) {
-  if (settings.directory.empty() || ::chdir(settings.directory.c_str()) == 0) return std::nullopt;
-  reportFailure("cannot enter '" + settings.directory + "': " + std::strerror(errno));
-  return FAILURE_STATUS;
+  if (settings.directory.empty()) return std::nullopt;
+  try {
+    enterDirectoryByLinkRule(settings.directory);
+  } catch (const FileError& failure) {
+    reportFailure("cannot enter '" + settings.directory + "': " + failure.what());
+    return FAILURE_STATUS;
+  }
+  return std::nullopt;
 }
 
 }  // namespace lexibox

@@ -30,7 +30,7 @@ SplitPath splitPath(const std::string& path) {
 UniqueFd openDirectory(int from, const char* path, int flags) {
   UniqueFd fd(retryOnInterrupt(
       [&] { return ::openat(from, path, O_PATH | O_DIRECTORY | O_CLOEXEC | flags); }));
-  if (!fd.valid()) throw systemFileError("cannot reach the file's directory", errno);
+  if (!fd.valid()) throw systemFileError("cannot reach the directory", errno);
   return fd;
 }
 
@@ -137,6 +137,13 @@ SaveTarget SaveTarget::resolve(const std::string& path) {
     enterDirectories(directory, next.directory, hops);
     at = std::move(next);
   }
+}
+
+void enterDirectoryByLinkRule(const std::string& path) {
+  int hops = 0;
+  UniqueFd directory = openDirectory(AT_FDCWD, ".", 0);
+  enterDirectories(directory, path, hops);
+  if (::fchdir(directory.get()) != 0) throw FileError(std::strerror(errno));
 }
 
 std::string previousVersionName(const SaveTarget& target) {

@@ -36,6 +36,13 @@ class SaveTarget {
   std::optional<struct stat> existing_;
 };
 
+// Makes the directory `path` the current one, reached one name at a time
+// (from the current directory, or from the root when it is absolute) by the
+// rule resolve() applies to links, every name of the path included: so a
+// directory of lists named through a link another user planted in a shared
+// directory is refused as a list's own name would be. Throws FileError.
+void enterDirectoryByLinkRule(const std::string& path);
+
 // The name under which the file that a save replaced is kept: NAME~.
 std::string previousVersionName(const SaveTarget& target);
 

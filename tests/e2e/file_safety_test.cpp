@@ -242,6 +242,45 @@ TEST_F(FileSafetyTest, LinkPlantedInASharedDirectoryIsNotFollowed) {
   EXPECT_EQ(read("home/important.txt"), "precious\n");
 }
 
+// -C reaches its directory by the same rule, every name of it walked: a link
+// another user planted in a shared directory, at the end of DIR or on the
+// way, stops the program before it starts, with status 1 and the reason; the
+// user's own link there leads on (to the check for a terminal, here).
+TEST_F(FileSafetyTest, DirectoryOfListsThroughALinkPlantedInASharedDirectoryIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "two other users are needed, and only root can be them";
+  fs::permissions(directory_, fs::perms::owner_all | fs::perms::group_exec |
+                                  fs::perms::others_exec | fs::perms::group_read |
+                                  fs::perms::others_read);
+  fs::create_directory(directory_ / "shared");
+  fs::permissions(directory_ / "shared", fs::perms::all | fs::perms::sticky_bit);
+  fs::create_directories(directory_ / "theirs/sub");
+  fs::create_directory(directory_ / "mine");
+  ASSERT_EQ(
+      shell(std::string("chown -R ") + PLANTER + " theirs && chown " + SAVER + " mine").exitCode(),
+      0);
+  const auto asUser = [](const char* user) {
+    return std::string("setpriv --reuid=") + user + " --regid=" + user + " --clear-groups -- ";
+  };
+  ASSERT_EQ(shell(asUser(PLANTER) + "ln -s ../theirs shared/lists").exitCode(), 0);
+  ASSERT_EQ(shell(asUser(SAVER) + "ln -s ../mine shared/own").exitCode(), 0);
+  ASSERT_EQ(shell(asUser(SAVER) + "ln -s ../shared/lists mine/via").exitCode(), 0);
+  const std::string planted = "a link another user made in a shared directory";
+  const std::vector<std::string> names{"shared/lists",
+                                       "shared/lists/",
+                                       "shared/lists/sub",
+                                       "shared/lists/../mine",
+                                       (directory_ / "shared/lists").string(),
+                                       "mine/via",
+                                       "mine/via/sub"};
+  for (const std::string& named : names) {
+    SCOPED_TRACE(named);
+    const PlainRunResult result = shell(asUser(SAVER) + "\"$0\" -C '" + named + "'");
+    expectOneLineEndingWith(result, "cannot enter '" + named + "': " + planted);
+  }
+  const PlainRunResult own = shell(asUser(SAVER) + "\"$0\" -C shared/own");
+  expectOneLineEndingWith(own, "needs a terminal (standard input and output must be a tty)");
+}
+
 // --- another user's list in a shared directory ---
 
 // In a group's shared directory with the sticky bit (chmod 3775), where only
