@@ -66,14 +66,17 @@ TEST(HelpText, EndsWithWhereToReportABugOnlyWhenTheBuildNamesIt) {
 TEST(HelpText, GivesEveryCommandItsFormAndSummary) {
   const std::string raw = helpText(programTables());
   const std::string help = flowed(raw);
-  // The first form gives each option of the program on the terminal.
+  // The first form gives each option of the program on the terminal, in the
+  // table's order ("[-C DIR]"), and nothing else.
   const std::string first = raw.substr(0, raw.find('\n'));
-  EXPECT_TRUE(first.starts_with("Usage: lexibox [-q] [-r] [-C DIR]")) << first;
+  std::string forms = "Usage: lexibox";
   for (const OptionRow& row : optionTable()) {
     if (row.help.empty() || row.endsLine || !standsIn(row, ON_TERMINAL)) continue;
     const std::string shown = row.shortName != 0 ? shortForm(row) : longForm(row);
-    EXPECT_NE(first.find("[" + shown + valueText(row) + "]"), std::string::npos) << shown;
+    forms += " [" + shown + valueText(row) + "]";
   }
+  EXPECT_EQ(first, forms);
+  EXPECT_NE(first.find(" [-C DIR]"), std::string::npos) << first;
   for (const CommandRow& command : commandTable()) {
     const std::string name(command.name);
     EXPECT_NE(raw.find("       lexibox " + name + " "), std::string::npos) << name;
