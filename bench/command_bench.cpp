@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The list commands run as a user runs them, each beside iconv converting
 // the same bytes: export of a maximal list, its import as UTF-8 and as
-// windows-1252 text. The runs take turns, so that a change of the machine's
-// load weighs on each alike; each figure is the median of its runs, peak
-// memory the child's own (ru_maxrss of wait4). Prints markdown table rows.
+// windows-1252 text. The runs take turns (with --baseline, another build of
+// the program takes its turn too), so that a change of the machine's load
+// weighs on each alike; each figure is the median of its runs, peak memory
+// the child's own (ru_maxrss of wait4). Prints markdown table rows.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -13,7 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -22,6 +22,7 @@
 #include "lists/list_file.h"
 #include "lists/storable_text.h"
 #include "lists/vocab_list.h"
+#include "process_readings.h"
 #include "result_table.h"
 #include "sample_stats.h"
 #include "support/scratch_directory.h"
@@ -44,6 +45,7 @@ constexpr double TIME_PER_ICONV = 1.5;
 
 struct Options {
   std::string binary = LEXIBOX_BUILT_BINARY;
+  std::string baseline;  // another build taking its turn in every round, if any
   int runs = 5;
 };
 
@@ -112,13 +114,6 @@ double mib(const std::string& fileName) {
   return static_cast<double>(fs::file_size(fileName)) / (1024 * 1024);
 }
 
-std::string loadAverage() {
-  std::ifstream file("/proc/loadavg");
-  double one = 0, five = 0;
-  file >> one >> five;
-  return withUnit(one, 1, "") + " (5 min: " + withUnit(five, 1, "") + ")";
-}
-
 // One command beside its iconv, the two taking turns.
 struct Comparison {
   std::string what;  // "export of a maximal list (31.3 MiB list file to text)"
@@ -127,29 +122,48 @@ struct Comparison {
   std::string input;  // the file whose size the peak is held to
 };
 
+// How another build did in the same rounds, for the reference column.
+std::string besideBaseline(const Costs& base, double inputMib, double iconvTime, bool memory) {
+  if (base.peakMib.empty()) return "";
+  if (memory) {
+    const double peak = median(base.peakMib);
+    return "; baseline build " + withUnit(peak, 1, "MiB") + ", " +
+           withUnit(peak / inputMib, 2, "") + "× the input";
+  }
+  const double time = median(base.milliseconds);
+  return "; baseline build " + withUnit(time, 1, "ms") + ", " + withUnit(time / iconvTime, 2, "") +
+         "× iconv's, page faults " + withUnit(median(base.minorFaults), 0, "");
+}
+
 void measure(const Comparison& comparison, const Options& options, ResultTable& table) {
-  Costs ours, theirs;
-  const std::string loadBefore = loadAverage();
+  Costs ours, theirs, base;
+  std::vector<std::string> baseCommand = comparison.command;
+  baseCommand.front() = options.baseline;
   for (int round = 0; round < options.runs; ++round) {
     ours.add(run(comparison.command));
     theirs.add(run(comparison.iconv));
+    if (!options.baseline.empty()) base.add(run(baseCommand));
   }
-  const std::string load = "load average " + loadBefore + " to " + loadAverage();
+  // The table's runner gives each program's rows the machine's load.
+  const std::string floor =
+      "floor (the measuring process's own peak): " +
+      withUnit(static_cast<double>(peakResidentKibOf(::getpid())) / 1024, 1, "MiB");
   const double inputMib = mib(comparison.input);
   const double peak = median(ours.peakMib), iconvPeak = median(theirs.peakMib);
+  const double time = median(ours.milliseconds), iconvTime = median(theirs.milliseconds);
   const std::string runs = " (median of " + std::to_string(options.runs) + ")";
   table.add({comparison.what + ": peak memory" + runs,
              withUnit(peak, 1, "MiB") + ", " + withUnit(peak / inputMib, 2, "") + "× the input",
              "input " + withUnit(inputMib, 1, "MiB") + "; iconv " + withUnit(iconvPeak, 1, "MiB") +
-                 "; " + load,
+                 besideBaseline(base, inputMib, iconvTime, true) + "; " + floor,
              "≤ " + withUnit(PEAK_PER_INPUT, 1, "") + "× the input",
              verdictAtMost(peak, PEAK_PER_INPUT * inputMib)});
-  const double time = median(ours.milliseconds), iconvTime = median(theirs.milliseconds);
   table.add({comparison.what + ": time" + runs,
              withUnit(time, 1, "ms") + ", " + withUnit(time / iconvTime, 2, "") + "× iconv's",
              "iconv " + withUnit(iconvTime, 1, "ms") + "; page faults " +
                  withUnit(median(ours.minorFaults), 0, "") + " against iconv's " +
-                 withUnit(median(theirs.minorFaults), 0, "") + "; " + load,
+                 withUnit(median(theirs.minorFaults), 0, "") +
+                 besideBaseline(base, inputMib, iconvTime, false),
              "≤ " + withUnit(TIME_PER_ICONV, 1, "") + "× iconv",
              verdictAtMost(time, TIME_PER_ICONV * iconvTime)});
 }
@@ -162,17 +176,40 @@ Options parseOptions(int argc, char** argv) {
       options.runs = 1;
     } else if (argument == "--binary" && i + 1 < argc) {
       options.binary = argv[++i];
+    } else if (argument == "--baseline" && i + 1 < argc) {
+      options.baseline = fs::absolute(argv[++i]).string();
     } else {
-      throw std::invalid_argument("usage: command_bench [--quick] [--binary PATH]");
+      throw std::invalid_argument(
+          "usage: command_bench [--quick] [--binary PATH] [--baseline PATH]");
     }
   }
   options.binary = fs::absolute(options.binary).string();
   return options;
 }
 
+// Makes the maximal list in a child process of its own. A spawned command
+// counts the memory of the process that spawns it at its start (Linux takes
+// the peak of the memory it leaves at exec into the peak it reports), so
+// this process must never hold a list.
+void writeMaximalListApart(const std::string& fileName) {
+  const pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("cannot fork");
+  if (child == 0) {
+    try {
+      writeMaximalList(fileName);
+    } catch (...) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error("cannot write the maximal list");
+}
+
 void measureAll(const Options& options, ResultTable& table) {
   const test_support::ScratchDirectory directory;
-  writeMaximalList("maximal.vcb");
+  writeMaximalListApart("maximal.vcb");
   const std::string& binary = options.binary;
   // The inputs of the imports: the export's own text, and the same text in
   // windows-1252.

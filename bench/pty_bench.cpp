@@ -194,40 +194,60 @@ void openOverTheList(LexiboxDialogue& dialogue, const std::string& listName,
   dialogue.waitMenu(listName + ".vcb");
 }
 
+// Peak memory after one maximal list and after a second one over it, and
+// the resident memory left at the menu, one reading a run.
+struct MaximalLoadReadings {
+  std::vector<double> firstPeak, secondPeak, secondResident;
+};
+
+void loadTwoMaximalListsOnce(const std::string& binary, const std::string& directory,
+                             MaximalLoadReadings& readings) {
+  LexiboxDialogue dialogue(binary, directory);
+  dialogue.waitMenu();
+  dialogue.openList("maximal", MAXIMAL_COMMENT);
+  keepReading(dialogue.session(), milliseconds(100));
+  const pid_t pid = dialogue.session().pid();
+  readings.firstPeak.push_back(static_cast<double>(peakResidentKibOf(pid)) / 1024);
+  // A second list loaded over the first: the first must give its memory
+  // back before the second takes its own.
+  openOverTheList(dialogue, "second", MAXIMAL_COMMENT);
+  keepReading(dialogue.session(), milliseconds(100));
+  readings.secondPeak.push_back(static_cast<double>(peakResidentKibOf(pid)) / 1024);
+  readings.secondResident.push_back(static_cast<double>(residentKibOf(pid)) / 1024);
+  dialogue.exit();
+}
+
 void measureMaximalListMemory(const Options& options, ResultTable& table) {
   TempDirectory directory;
   const std::string file = directory.path() + "/maximal.vcb";
   writeMaximalList(file);
   fs::copy_file(file, directory.path() + "/second.vcb");
   const double fileMib = static_cast<double>(fs::file_size(file)) / (1024 * 1024);
-  std::vector<double> peaks, secondPeaks, secondResident;
+  MaximalLoadReadings ours, base;
   for (int run = 0; run < std::max(1, options.runs / 2); ++run) {
-    LexiboxDialogue dialogue(options.binary, directory.path());
-    dialogue.waitMenu();
-    dialogue.openList("maximal", MAXIMAL_COMMENT);
-    keepReading(dialogue.session(), milliseconds(100));
-    peaks.push_back(static_cast<double>(peakResidentKibOf(dialogue.session().pid())) / 1024);
-    // A second list loaded over the first: the first must give its memory
-    // back before the second takes its own.
-    openOverTheList(dialogue, "second", MAXIMAL_COMMENT);
-    keepReading(dialogue.session(), milliseconds(100));
-    secondPeaks.push_back(static_cast<double>(peakResidentKibOf(dialogue.session().pid())) / 1024);
-    secondResident.push_back(static_cast<double>(residentKibOf(dialogue.session().pid())) / 1024);
-    dialogue.exit();
+    loadTwoMaximalListsOnce(options.binary, directory.path(), ours);
+    if (!options.baseline.empty())
+      loadTwoMaximalListsOnce(options.baseline, directory.path(), base);
   }
-  const double peak = median(peaks);
+  const auto baseline = [&](const std::vector<double>& readings) {
+    return readings.empty() ? std::string()
+                            : "; baseline build: " + withUnit(median(readings), 1, "MiB");
+  };
+  const double peak = median(ours.firstPeak);
   const double dialogPeak = median(startDialog(options).peakKib) / 1024;
   const std::string fileSize = "list file: " + withUnit(fileMib, 1, "MiB");
   table.add({"peak memory after loading a maximal list (500 × 2 × 32,767 B)",
              withUnit(peak, 1, "MiB"),
-             "dialog at its box: " + withUnit(dialogPeak, 1, "MiB") + "; " + fileSize, "≤ 2 × file",
-             verdictAtMost(peak, 2 * fileMib)});
+             "dialog at its box: " + withUnit(dialogPeak, 1, "MiB") + "; " + fileSize +
+                 baseline(base.firstPeak),
+             "≤ 2 × file", verdictAtMost(peak, 2 * fileMib)});
   constexpr double SECOND_LOAD_PER_FILE = 1.3;
-  const double secondPeak = median(secondPeaks);
+  const double secondPeak = median(ours.secondPeak);
   table.add(
       {"peak memory after loading a second maximal list over the first",
        withUnit(secondPeak, 1, "MiB") + ", " + withUnit(secondPeak / fileMib, 2, "") + "× the file",
-       fileSize + "; resident at the menu after it: " + withUnit(median(secondResident), 1, "MiB"),
+       fileSize + "; resident at the menu after it: " +
+           withUnit(median(ours.secondResident), 1, "MiB") + baseline(base.secondPeak),
        "≤ " + withUnit(SECOND_LOAD_PER_FILE, 1, "") + "× file",
        verdictAtMost(secondPeak, SECOND_LOAD_PER_FILE * fileMib)});
 }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/list_commands.h"
 
-#include <malloc.h>
-
 #include <optional>
 #include <utility>
 
@@ -14,6 +12,7 @@
 #include "convert/imported_list.h"
 #include "convert/list_builder.h"
 #include "convert/list_text_writer.h"
+#include "lists/byte_sink.h"
 #include "lists/file_byte_source.h"
 #include "lists/file_error.h"
 #include "lists/list_file.h"
@@ -33,22 +32,37 @@ ListContents readListFile(const std::string& fileName) {
   return contents;
 }
 
-bool writeToStream(const std::string& text, std::ostream& out) {
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+// Standard output as a sink: the stream keeps its own buffer, and a failure
+// shows in its state once everything is written.
+class StreamSink final : public ByteSink {
+ public:
+  explicit StreamSink(std::ostream& out) : out_(out) {}
+  void write(std::string_view bytes) override {
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+
+ private:
+  std::ostream& out_;
+};
+
+bool writeToStream(const ListContents& list, std::ostream& out) {
+  StreamSink sink(out);
+  writeListAsText(list, sink);
   out.flush();
   return out.good();
 }
 
-// Writes `text` to the file `output` the one way files are written: the old
-// contents stay whole until the new ones are complete. The reason when it
-// cannot, or nothing.
-std::optional<std::string> writeToFile(const std::string& text, const std::string& output,
+// Writes the text of `list` to the file `output` the one way files are
+// written, as it is made: the old contents stay whole until the new ones are
+// complete. The reason when it cannot, or nothing.
+std::optional<std::string> writeToFile(const ListContents& list, const std::string& output,
                                        const std::string& listFile) {
   try {
     const SaveTarget target = SaveTarget::resolve(output);
     if (std::optional<std::string> refusal = listFileClash(target, output, listFile))
       return refusal;
-    replaceFile(target, text, KeepPrevious::NO);
+    replaceFile(
+        target, [&list](ByteSink& sink) { writeListAsText(list, sink); }, KeepPrevious::NO);
   } catch (const FileError& error) {
     return error.what();
   }
@@ -103,19 +117,19 @@ ListContents partContents(const ListPart& part, std::vector<WordPair>& pairs) {
 int exportList(const std::string& list, const std::string& output, std::ostream& out,
                std::ostream& err) {
   const std::string fileName = listFileToExport(list);
-  std::string text;
+  ListContents contents;
   try {
-    text = listAsText(readListFile(fileName));
+    contents = readListFile(fileName);
   } catch (const FileError& error) {
     failureLine(err) << fileName << ": " << error.what() << '\n';
     return FAILURE_STATUS;
   }
   if (output == STANDARD_STREAM) {
-    if (writeToStream(text, out)) return SUCCESS_STATUS;
+    if (writeToStream(contents, out)) return SUCCESS_STATUS;
     failureLine(err) << output << ": cannot be written\n";
     return FAILURE_STATUS;
   }
-  if (const std::optional<std::string> reason = writeToFile(text, output, fileName)) {
+  if (const std::optional<std::string> reason = writeToFile(contents, output, fileName)) {
     failureLine(err) << output << ": " << *reason << '\n';
     return FAILURE_STATUS;
   }
@@ -147,10 +161,8 @@ int importList(const std::string& input, const std::string& name, const ImportOp
     failureLine(err) << "the list name '" << name << "' " << plan.refusal << '\n';
     return FAILURE_STATUS;
   }
-  // The reading's working memory goes back to the system before the save
-  // builds the file's bytes, so that the largest list peaks at its size twice
-  // (glibc keeps freed pieces of its heap otherwise).
-  ::malloc_trim(0);
+  // Each part is written as its pairs are encoded: the pairs read are the
+  // only copy of the list in memory.
   for (const ListPart& part : plan.parts) {
     const std::string partFile = newListFileName(part.name, userNameEncoding());
     try {

@@ -6,26 +6,33 @@
 
 namespace lexibox {
 
-std::string listAsText(const ListContents& list) {
-  std::size_t size = list.comment.size() + 3 + SEPARATOR_TAB_HEADER.size() +
-                     HTML_FALSE_HEADER.size() + OWN_TEXT_HEADER.size() + 3;
-  for (const auto& [word, definition] : list.pairs) size += word.size() + definition.size() + 2;
-  std::string text;
-  text.reserve(size);
+// One line at a time is made in `line`, whose room is then used again, so
+// that the text is never held whole.
+void writeListAsText(const ListContents& list, ByteSink& sink) {
+  std::string line;
   for (const std::string_view header : {SEPARATOR_TAB_HEADER, HTML_FALSE_HEADER, OWN_TEXT_HEADER}) {
-    text += header;
-    text += '\n';
+    line = header;
+    line += '\n';
+    sink.write(line);
   }
-  text += "# ";
-  appendCp437AsUtf8(text, list.comment);
-  text += '\n';
+  line = "# ";
+  appendCp437AsUtf8(line, list.comment);
+  line += '\n';
+  sink.write(line);
   for (const auto& [word, definition] : list.pairs) {
-    appendCp437AsUtf8(text, word);
-    text += '\t';
-    appendCp437AsUtf8(text, definition);
-    text += '\n';
+    line.clear();
+    appendCp437AsUtf8(line, word);
+    line += '\t';
+    appendCp437AsUtf8(line, definition);
+    line += '\n';
+    sink.write(line);
   }
-  return text;
+}
+
+std::string listAsText(const ListContents& list) {
+  StringSink sink;
+  writeListAsText(list, sink);
+  return sink.take();
 }
 
 }  // namespace lexibox

@@ -84,6 +84,12 @@ std::size_t FileByteSource::read(char* buffer, std::size_t capacity) {
   }
 }
 
+void FileByteSource::rewind() {
+  if (::lseek(fd_, 0, SEEK_SET) != 0)
+    throw failureOf(kind_.listFile, "cannot read the list file", errno);
+  bytesRead_ = 0;
+}
+
 // The descriptor is gone after close() whatever it reports, so it is never
 // closed twice; an interrupted close has closed it too. Standard input is
 // only let go.

@@ -42,6 +42,10 @@ class FileByteSource final : public ByteSource {
   std::size_t read(char* buffer, std::size_t capacity) override;
   // The file's size when it was opened; 0 when that is not known (a pipe).
   std::size_t sizeHint() const override { return size_; }
+  // Goes back to the file's first byte, to read it again through the same
+  // descriptor: the same file, whatever has since been renamed over its
+  // name. Throws FileError when the file cannot be read from its start.
+  void rewind();
   // Closes the file. Throws FileError when the system reports a failure.
   void close();
 

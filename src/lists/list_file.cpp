@@ -37,18 +37,38 @@ auto readFile(const std::string& fileName, Read read) {
 
 void saveList(const std::string& fileName, const VocabList& list) {
   checkFileName(fileName);
-  replaceFileContents(fileName, listFileBytes(list));
+  replaceFileContents(fileName, [&list](ByteSink& sink) { writeListFile(list, sink); });
 }
 
 std::string readListComment(const std::string& fileName) {
   return readFile(fileName, [](ByteSource& source) { return readComment(source); });
 }
 
-// The file is read into a list of its own, so that a failure leaves the list
-// in memory as it was; its texts then move into place without a copy.
+// A failed load leaves the list in memory as it was, and a list loaded over
+// another must not hold both at once (two maximal lists are twice the
+// memory). So the file is first read through by a check that keeps nothing;
+// only once it holds a list are the texts it replaces given back, and the
+// same descriptor is read again, its texts moving into place without a copy.
+// Positions above the new list keep what they held. Should the second read
+// fail all the same (the file was changed in place between the two), the
+// texts it was to replace are gone: the list is then left empty.
 void loadList(const std::string& fileName, VocabList& list) {
-  ListContents contents =
-      readFile(fileName, [](ByteSource& source) { return readList(source, MAX_WORDS); });
+  checkFileName(fileName);
+  FileByteSource source(fileName);
+  const std::size_t pairs = checkList(source, MAX_WORDS);
+  source.rewind();
+  for (std::size_t i = 1; i <= pairs; ++i) {
+    std::string().swap(list.words.at(i));
+    std::string().swap(list.definitions.at(i));
+  }
+  ListContents contents;
+  try {
+    contents = readList(source, MAX_WORDS);
+    source.close();
+  } catch (const FileError&) {
+    list.wordCount = 0;
+    throw;
+  }
   list.comment = std::move(contents.comment);
   int position = 0;
   for (auto& [word, definition] : contents.pairs) {

@@ -255,18 +255,46 @@ std::string readComment(ByteSource& source, std::size_t chunkBytes) {
   return ListReader(source, chunkBytes).readLine();
 }
 
+namespace {
+
+// The rules of a whole list: the comment line, then pairs until the data
+// ends, at most `maxPairs` of them. Each pair is appended to `pairs`, and
+// `afterPair` runs after it. Returns the comment.
+template <typename AfterPair>
+std::string readWholeList(ListReader& reader, std::size_t maxPairs, std::vector<WordPair>& pairs,
+                          AfterPair afterPair) {
+  std::string comment = reader.readLine();
+  std::size_t count = 0;
+  do {
+    if (count == maxPairs) throw FileError("more pairs than a list holds");
+    reader.readPair(pairs);
+    ++count;
+    afterPair();
+  } while (!reader.atEnd());
+  return comment;
+}
+
+}  // namespace
+
 ListContents readList(ByteSource& source, std::size_t maxPairs, std::size_t chunkBytes) {
   // A pair takes a few bytes at the least; the estimate only saves regrowing.
   const std::size_t expectedPairs = std::min(maxPairs, source.sizeHint() / 4 + 1);
   ListReader reader(source, chunkBytes);
   ListContents contents;
-  contents.comment = reader.readLine();
   contents.pairs.reserve(expectedPairs);
-  do {
-    if (contents.pairs.size() == maxPairs) throw FileError("more pairs than a list holds");
-    reader.readPair(contents.pairs);
-  } while (!reader.atEnd());
+  contents.comment = readWholeList(reader, maxPairs, contents.pairs, [] {});
   return contents;
+}
+
+std::size_t checkList(ByteSource& source, std::size_t maxPairs, std::size_t chunkBytes) {
+  ListReader reader(source, chunkBytes);
+  std::vector<WordPair> pair;  // the one pair being read
+  std::size_t count = 0;
+  readWholeList(reader, maxPairs, pair, [&] {
+    pair.clear();
+    ++count;
+  });
+  return count;
 }
 
 }  // namespace lexibox

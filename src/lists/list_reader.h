@@ -82,4 +82,10 @@ std::string readComment(ByteSource& source, std::size_t chunkBytes = COMMENT_CHU
 ListContents readList(ByteSource& source, std::size_t maxPairs,
                       std::size_t chunkBytes = LIST_CHUNK_BYTES);
 
+// Reads `source` by the rules of readList and fails where it would, but
+// keeps no text past its own pair: the number of pairs. A check that holds
+// no second list in memory.
+std::size_t checkList(ByteSource& source, std::size_t maxPairs,
+                      std::size_t chunkBytes = LIST_CHUNK_BYTES);
+
 }  // namespace lexibox

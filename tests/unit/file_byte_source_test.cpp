@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,30 @@ class FileByteSourceTest : public ::testing::Test {
  protected:
   ScratchDirectory directory;
 };
+
+// A load reads its file twice through one descriptor: the second read gives
+// the file that was opened, though another has since been renamed over its
+// name, and counts its bytes against the bound afresh.
+TEST_F(FileByteSourceTest, RewindReadsTheOpenedFileAgain) {
+  ScratchDirectory::writeFile("a.vcb", "x\r\n");
+  std::filesystem::resize_file("a.vcb", MAX_LIST_FILE_BYTES);  // a hole of bytes 0 after it
+  FileByteSource source("a.vcb");
+  std::string piece(std::size_t{1} << 20, '\0');
+  std::size_t total = 0;
+  while (const std::size_t got = source.read(piece.data(), piece.size())) total += got;
+  EXPECT_EQ(total, MAX_LIST_FILE_BYTES);
+  ScratchDirectory::writeFile("b.vcb", "other\r\n");
+  ASSERT_EQ(::rename("b.vcb", "a.vcb"), 0);
+  source.rewind();
+  std::string again;
+  total = 0;
+  while (const std::size_t got = source.read(piece.data(), piece.size())) {
+    if (again.empty()) again.assign(piece.data(), 3);
+    total += got;
+  }
+  EXPECT_EQ(total, MAX_LIST_FILE_BYTES);
+  EXPECT_EQ(again, "x\r\n");
+}
 
 // The import's input may be any file the user names: a regular file gives
 // its size as the hint, a pipe none, and both are read to their end.

@@ -335,6 +335,35 @@ TEST_F(ListFileTest, SaveThroughALinkReplacesItsTargetAndKeepsTheLink) {
   EXPECT_EQ(entriesOf("shelf"), (std::set<std::string>{"real.vcb", "real.vcb~"}));
 }
 
+// The bytes reach the file as the writer gives them, in pieces smaller and
+// larger than what the save holds before it writes; a writer that fails
+// halfway, after the first pieces went to the disk, leaves the old file and
+// no temporary beside it.
+TEST_F(ListFileTest, AFileIsWrittenAsItsPiecesAreMade) {
+  ScratchDirectory::writeFile("out.txt", "old");
+  std::string expected;
+  std::vector<std::string> pieces;
+  for (const std::size_t size : {1U, 65535U, 65536U, 65537U, 3U, 200000U, 0U, 7U}) {
+    pieces.emplace_back(size, static_cast<char>('a' + pieces.size()));
+    expected += pieces.back();
+  }
+  replaceFile(
+      SaveTarget::resolve("out.txt"),
+      [&](ByteSink& sink) {
+        for (const std::string& piece : pieces) sink.write(piece);
+      },
+      KeepPrevious::NO);
+  EXPECT_EQ(ScratchDirectory::readFile("out.txt"), expected);
+
+  const auto failing = [&](ByteSink& sink) {
+    for (const std::string& piece : pieces) sink.write(piece);
+    throw FileError("the list went away");
+  };
+  EXPECT_THROW(replaceFile(SaveTarget::resolve("out.txt"), failing, KeepPrevious::YES), FileError);
+  EXPECT_EQ(ScratchDirectory::readFile("out.txt"), expected);
+  EXPECT_EQ(ScratchDirectory::entries(), std::vector<std::string>{"out.txt"});
+}
+
 // A link to a directory on the way leads the new file into that directory.
 TEST_F(ListFileTest, NewFileThroughALinkedDirectoryIsMadeThere) {
   std::filesystem::create_directory("shelf");

@@ -43,6 +43,23 @@ std::optional<Loaded> load(const std::string& bytes, std::size_t chunkBytes = LI
   }
 }
 
+// The pairs the check that keeps nothing counts, or nothing when it fails;
+// it must fail and count exactly as the whole read does.
+std::optional<std::size_t> checked(const std::string& bytes,
+                                   std::size_t chunkBytes = LIST_CHUNK_BYTES) {
+  MemoryByteSource source(bytes);
+  try {
+    return checkList(source, MAX_WORDS, chunkBytes);
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::size_t> pairCount(const std::optional<Loaded>& loaded) {
+  if (!loaded) return std::nullopt;
+  return loaded->pairs.size();
+}
+
 std::optional<std::string> comment(const std::string& bytes,
                                    std::size_t chunkBytes = COMMENT_CHUNK_BYTES) {
   try {
@@ -134,6 +151,7 @@ TEST_P(ReadCaseTest, CommentAndWholeList) {
   const ReadCase& c = GetParam();
   EXPECT_EQ(comment(c.bytes), c.comment);
   EXPECT_EQ(load(c.bytes), c.loaded);
+  EXPECT_EQ(checked(c.bytes), pairCount(c.loaded));
 }
 
 std::string caseName(const ReadCase& c) {
@@ -215,6 +233,8 @@ TEST(ListReader, ReadsAsManyPairsAsAListHolds) {
   EXPECT_EQ(full->pairs.size(), static_cast<std::size_t>(MAX_WORDS));
   EXPECT_EQ(full->pairs.back().first, "w" + std::to_string(MAX_WORDS - 1));
   EXPECT_EQ(load(bytes + "\"one\",\"more\"\r\n"), std::nullopt);
+  EXPECT_EQ(checked(bytes), static_cast<std::size_t>(MAX_WORDS));
+  EXPECT_EQ(checked(bytes + "\"one\",\"more\"\r\n"), std::nullopt);
 }
 
 TEST(ListReader, HugeDamagedDataFailsCleanly) {
@@ -299,6 +319,7 @@ TEST_P(ChunkedReadTest, CommentAndWholeList) {
   const auto& [c, chunk] = GetParam();
   EXPECT_EQ(comment(c.bytes, chunk), c.comment);
   EXPECT_EQ(load(c.bytes, chunk), c.loaded);
+  EXPECT_EQ(checked(c.bytes, chunk), pairCount(c.loaded));
 }
 
 INSTANTIATE_TEST_SUITE_P(
