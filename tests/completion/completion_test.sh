@@ -118,6 +118,10 @@ expect "notes.txt sub words.csv " lexibox export verbs ""
 expect " " lexibox export verbs ver
 expect " " lexibox export verbs Ol
 expect " " lexibox export verbs out.txt ""
+mkdir kept
+touch kept/a.vcb~ kept/A.VCB~ kept/a.vcb.~3~ kept/a.VCB.~12~ kept/a.txt kept/a.vcb.~x~
+expect "kept/a.txt kept/a.vcb.~x~ " lexibox export verbs kept/
+rm -r kept
 # import: a text, then a list name; an option's value is a word of its own
 # or one joined with "=", which bash splits off, and a long option may be
 # cut short.
