@@ -9,8 +9,10 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "convert/gumbo_library.h"
+#include "convert/html_nesting.h"
 
 namespace lexibox {
 namespace {
@@ -58,31 +60,29 @@ bool holdsNoText(GumboTag tag) {
   return tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE;
 }
 
-void appendNode(const GumboNode& node, OneLine& line);
+// An element whose children are being shown.
+struct OpenElement {
+  const GumboVector* children;
+  unsigned int next = 0;  // the child shown next
+  bool parts = false;     // its end parts the texts around it
+};
 
-void appendChildren(const GumboVector& children, OneLine& line) {
-  for (unsigned int i = 0; i < children.length; ++i) {
-    appendNode(*static_cast<const GumboNode*>(children.data[i]), line);
-  }
-}
-
-void appendElement(const GumboElement& element, OneLine& line) {
-  if (holdsNoText(element.tag)) return;
-  const bool parts = partsTexts(element.tag);
-  if (parts) line.separate();
-  appendChildren(element.children, line);
-  if (parts) line.separate();
-}
-
-void appendNode(const GumboNode& node, OneLine& line) {
+// Shows `node`; an element or the document is left open on `open`, to show
+// its children next.
+void enterNode(const GumboNode& node, std::vector<OpenElement>& open, OneLine& line) {
   switch (node.type) {
     case GUMBO_NODE_DOCUMENT:
-      appendChildren(node.v.document.children, line);
+      open.push_back({&node.v.document.children});
       return;
     case GUMBO_NODE_ELEMENT:
-    case GUMBO_NODE_TEMPLATE:
-      appendElement(node.v.element, line);
+    case GUMBO_NODE_TEMPLATE: {
+      const GumboElement& element = node.v.element;
+      if (holdsNoText(element.tag)) return;
+      const bool parts = partsTexts(element.tag);
+      if (parts) line.separate();
+      open.push_back({&element.children, 0, parts});
       return;
+    }
     case GUMBO_NODE_TEXT:
     case GUMBO_NODE_CDATA:
       line.append(node.v.text.text);
@@ -95,6 +95,23 @@ void appendNode(const GumboNode& node, OneLine& line) {
   }
 }
 
+// The tree in document order, with a stack of its own rather than the
+// program's: its depth is the document's.
+void appendTree(const GumboNode& root, OneLine& line) {
+  std::vector<OpenElement> open;
+  enterNode(root, open, line);
+  while (!open.empty()) {
+    OpenElement& innermost = open.back();
+    if (innermost.next == innermost.children->length) {
+      if (innermost.parts) line.separate();
+      open.pop_back();
+      continue;
+    }
+    const auto* child = static_cast<const GumboNode*>(innermost.children->data[innermost.next++]);
+    enterNode(*child, open, line);
+  }
+}
+
 struct OutputDeleter {
   const GumboLibrary* gumbo;
   const GumboOptions* options;
@@ -103,7 +120,10 @@ struct OutputDeleter {
 
 }  // namespace
 
-std::string htmlToText(std::string_view html) {
+HtmlText htmlToText(std::string_view html) {
+  if (const HtmlNesting nesting = scanHtmlNesting(html); nesting.overBound) {
+    return {{}, nesting.overBound};
+  }
   // Parsed as the content of a page's body, where a field's HTML goes; the
   // parse errors of sloppy markup are of no use here and not kept.
   const GumboLibrary& gumbo = GumboLibrary::shared();
@@ -113,8 +133,8 @@ std::string htmlToText(std::string_view html) {
   const std::unique_ptr<GumboOutput, OutputDeleter> output(
       gumbo.parseWithOptions(&options, html.data(), html.size()), OutputDeleter{&gumbo, &options});
   OneLine line;
-  appendNode(*output->root, line);
-  return line.take();
+  appendTree(*output->root, line);
+  return {line.take(), std::nullopt};
 }
 
 }  // namespace lexibox

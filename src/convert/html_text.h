@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,13 @@ namespace lexibox {
 // `<li>` one blank between the texts around it, never at either end and
 // never doubled. A no-break space (`&nbsp;`) is text and stays. What scripts
 // and style sheets hold is not shown and is dropped. UTF-8 in and out.
-std::string htmlToText(std::string_view html);
+// HTML that may nest deeper than MOST_NESTED_HTML_ELEMENTS (see
+// scanHtmlNesting) is not parsed: nothing is shown, and `overNested` says
+// where the tag that goes too deep begins.
+struct HtmlText {
+  std::string text;
+  std::optional<std::size_t> overNested;
+};
+HtmlText htmlToText(std::string_view html);
 
 }  // namespace lexibox

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "convert/character_converter.h"
+#include "convert/html_nesting.h"
 #include "convert/html_text.h"
 #include "convert/record_splitter.h"
 #include "convert/text_headers.h"
@@ -386,7 +387,14 @@ void ListBuilder::convertField(std::string& bytes, const SplitField& field, Text
   scratch_.clear();
   if (html_) {
     // The text the flashcard program shows; a message names the field's start.
-    shown_.text = htmlToText(field.text);
+    HtmlText html = htmlToText(field.text);
+    if (html.overNested) {
+      result_.diagnostics.error(at(field.placeOf(*html.overNested)),
+                                "this tag nests the field's HTML more than " +
+                                    std::to_string(MOST_NESTED_HTML_ELEMENTS) +
+                                    " elements deep, which no card needs: the field is not read");
+    }
+    shown_.text = std::move(html.text);
     shown_.quoted = field.quoted;
     const FieldAnchor start = field.anchors.front();
     shown_.anchors.assign(1, FieldAnchor{shown_.text.size(), start.line, start.column});

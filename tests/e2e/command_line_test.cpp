@@ -1047,5 +1047,34 @@ TEST_F(CommandLineTest, TheFileSizeLimitFailsTheSaveInsteadOfKillingIt) {
   EXPECT_EQ(entries(), (std::set<std::string>{"in.txt"}));
 }
 
+std::string repeatedTag(const std::string& tag, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += tag;
+  return text;
+}
+
+// The HTML parser's clean-up recurses once a level of nesting: 100,000
+// nested tags overflowed a 1 MiB stack. A field nested past the bound is
+// refused at its tag before it is parsed; one at the bound is read, under
+// that stack too, and so is one of nested table cells, which the parser
+// makes twice as deep.
+TEST_F(CommandLineTest, HtmlNestedPastTheBoundIsRefusedAtItsTagUnderASmallStack) {
+  const std::string small = "ulimit -s 1024 && exec \"$0\" import --html in.txt mots";
+  write("in.txt", "word\t" + repeatedTag("<b>", 100'000) + "x\n");
+  const PlainRunResult refused = shell(small);
+  EXPECT_EQ(refused.exitCode(), 1) << "wait status " << refused.waitStatus.value_or(0);
+  EXPECT_EQ(refused.standardError,
+            "in.txt:1:3006: this tag nests the field's HTML more than 1000 elements deep, which "
+            "no card needs: the field is not read\n"
+            "lexibox: mots.vcb not written: 1 error\n");
+  EXPECT_EQ(entries(), std::set<std::string>{"in.txt"});
+  for (const std::string& nested : {repeatedTag("<b>", 1000), repeatedTag("<table><td>", 500)}) {
+    write("in.txt", "word\t" + nested + "deep\n");
+    const PlainRunResult imported = shell(small);
+    EXPECT_EQ(imported.exitCode(), 0) << imported.standardError;
+    EXPECT_EQ(read("mots.vcb"), "\r\n\"word\",\"deep\"\r\n");
+  }
+}
+
 }  // namespace
 }  // namespace lexibox::e2e

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "convert/gumbo_library.h"
+#include "convert/html_nesting.h"
 
 namespace lexibox {
 namespace {
@@ -25,7 +29,7 @@ void PrintTo(const HtmlCase& c, std::ostream* out) {
 class HtmlToTextTest : public ::testing::TestWithParam<HtmlCase> {};
 
 TEST_P(HtmlToTextTest, ShowsTheFieldAsOneLine) {
-  EXPECT_EQ(htmlToText(GetParam().html), GetParam().text);
+  EXPECT_EQ(htmlToText(GetParam().html).text, GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,6 +65,78 @@ INSTANTIATE_TEST_SUITE_P(
         HtmlCase{"UnclosedAndStrayTags", "<div>open</span> <b>bold", "open bold"},
         HtmlCase{"LessThanThatStartsNoTag", "1 < 2 &lt; 3", "1 < 2 < 3"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+std::string times(std::string_view piece, std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+// A field's HTML, the most elements the scan counts open in it, and where
+// it goes past the bound, if it does.
+struct NestingCase {
+  const char* name;
+  std::string html;
+  std::size_t deepest;
+  std::optional<std::size_t> overBound;
+};
+void PrintTo(const NestingCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class HtmlNestingTest : public ::testing::TestWithParam<NestingCase> {};
+
+TEST_P(HtmlNestingTest, CountsTheElementsLeftOpen) {
+  const HtmlNesting nesting = scanHtmlNesting(GetParam().html);
+  EXPECT_EQ(nesting.deepest, GetParam().deepest);
+  EXPECT_EQ(nesting.overBound, GetParam().overBound);
+}
+
+constexpr std::size_t BOUND = MOST_NESTED_HTML_ELEMENTS;
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, HtmlNestingTest,
+    ::testing::Values(
+        NestingCase{"AtTheBound", times("<b>", BOUND) + "x", BOUND, std::nullopt},
+        // The tag that opens one element too many, at its '<'.
+        NestingCase{"PastTheBound", "ab" + times("<i >", BOUND + 5), BOUND + 1, 2 + 4 * BOUND},
+        NestingCase{"ClosedElementsInARow", times("<b>x</B>", 5000), 1, std::nullopt},
+        NestingCase{"VoidElements", times("<br><img src=a.png><hr/>", 2000), 0, std::nullopt},
+        // The last item stays counted: "</ul>" closes only a list counted last.
+        NestingCase{"ElementsThatCloseTheirOwnKind",
+                    "<ul>" + times("<li>a", 2000) + "</ul><table>" + times("<tr><td>a<td>b", 2000),
+                    5, std::nullopt},
+        NestingCase{"TagsInAComment", "<!-- " + times("<b>", 2000) + " -->", 0, std::nullopt},
+        NestingCase{"ACommentThatEndsAtOnce", "<!-->" + times("<b>", 2000), BOUND + 1,
+                    5 + 3 * BOUND},
+        NestingCase{"TagsInAQuotedValue", "<span title=\"" + times("<b>", 2000) + "\">x</span>", 1,
+                    std::nullopt},
+        // A quote opens a value only right after an '=': here the tag ends
+        // at the first '>'.
+        NestingCase{"AQuoteThatOpensNoValue", "<a b/=\"x>" + times("<b>", 2000), BOUND + 1,
+                    9 + 3 * (BOUND - 1)},
+        // An end tag closes only the element opened last.
+        NestingCase{"EndTagsOfOtherElements",
+                    times("<span>", 600) + times("</i>", 600) + times("<u>", 600), BOUND + 1,
+                    6 * 600 + 4 * 600 + 3 * (BOUND - 600)},
+        // Inside SVG a void element's name is an element like any other.
+        NestingCase{"SvgElementsWithVoidNames", "<svg>" + times("<col>", 2000), BOUND + 1,
+                    5 + 5 * (BOUND - 1)},
+        // The content of a style may be text or markup: every tag counts.
+        NestingCase{"TagsAfterAStyle", "<style>" + times("<b></b>", 2000), BOUND + 1,
+                    7 + 7 * (BOUND - 1)},
+        NestingCase{"TagsAfterCdata", "<![CDATA[" + times("<b></b>", 2000), BOUND + 1,
+                    9 + 7 * BOUND}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(HtmlToTextTest, NestingPastTheBoundIsNotParsed) {
+  const HtmlText over = htmlToText("x" + times("<b>", BOUND + 1) + "y");
+  EXPECT_EQ(over.text, "");
+  EXPECT_EQ(over.overNested, 1 + 3 * BOUND);
+  const HtmlText at = htmlToText(times("<div>", BOUND) + "deep" + times("</div>", BOUND) + "end");
+  EXPECT_EQ(at.text, "deep end");
+  EXPECT_FALSE(at.overNested.has_value());
+}
 
 TEST(GumboLibraryTest, NothingWithoutTheLibraryOrWithoutItsSymbols) {
   // A library that loads but lacks the parser must not yield a table with
