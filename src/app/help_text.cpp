@@ -164,6 +164,18 @@ std::string helpText(const CommandTables& tables, std::string_view bugUrl) {
   return out;
 }
 
+std::string usageHint(const CommandTables& tables) {
+  for (const OptionRow& row : tables.options) {
+    if (!row.endsLine || !isShown(row)) continue;
+    CommandLine asked;
+    row.set(asked, {});
+    if (asked.kind == CommandKind::Help) {
+      return "Try 'lexibox " + longForm(row) + "' for more information.";
+    }
+  }
+  return {};
+}
+
 std::string optionListing(const CommandTables& tables) {
   std::vector<std::string_view> places{ON_TERMINAL};
   for (const CommandRow& command : tables.commands) places.push_back(command.name);

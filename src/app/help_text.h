@@ -13,6 +13,9 @@ namespace lexibox {
 // last, when the build names one (LEXIBOX_BUG_URL), where to report a bug.
 std::string helpText(const CommandTables& tables, std::string_view bugUrl = {});
 
+// The line after a usage error that points to the option showing help.
+std::string usageHint(const CommandTables& tables);
+
 // The options and commands as the completion reads them, one a line:
 //   option PLACE NAME OFFER [CHOICE]...   for each name of each shown option
 //   command NAME [OFFER]...              for each command, one offer an operand

@@ -21,8 +21,6 @@ constexpr std::string_view VERSION_TEXT = "lexibox " LEXIBOX_VERSION
                                           "Copyright (c) 2026 The LEXIBOX developers\n"
                                           "License: MIT <https://spdx.org/licenses/MIT.html>\n";
 
-constexpr std::string_view USAGE_HINT = "\nTry 'lexibox --help' for more information.";
-
 void reportFailure(const std::string& what) {
   std::fprintf(stderr, "lexibox: %s\n", what.c_str());
 }
@@ -60,7 +58,7 @@ int runWithoutOutputCheck(const CommandLine& line) {
     case CommandKind::Interactive:
       break;
   }
-  reportFailure(line.usageError + std::string(USAGE_HINT));
+  reportFailure(line.usageError + "\n" + usageHint(programTables()));
   return USAGE_STATUS;
 }
 

@@ -97,6 +97,14 @@ TEST(HelpText, EveryLineFitsTheScreen) {
   }
 }
 
+TEST(HelpText, UsageHintNamesTheOptionThatShowsHelp) {
+  const std::string hint = usageHint(programTables());
+  EXPECT_EQ(hint, "Try 'lexibox --help' for more information.");
+  const std::string named = hint.substr(hint.find('\'') + 9);
+  const CommandLine asked = parseCommandLine({std::string(named.substr(0, named.find('\'')))});
+  EXPECT_EQ(asked.kind, CommandKind::Help);
+}
+
 TEST(OptionListing, NamesEveryShownOptionInEveryPlaceItStands) {
   const std::vector<std::string> lines = linesOf(optionListing(programTables()));
   std::vector<std::string_view> places{ON_TERMINAL};
