@@ -461,8 +461,7 @@ TEST_F(RunOnFieldTest, BackspaceGoesBackAcrossTheRowBoundary) {
 TEST_F(RunOnFieldTest, LongTextScrollsTheRowsAboveAndEndsBelowItsLastRow) {
   // 31 rows of field from row 7: the screen scrolls 13 rows while it is
   // typed, and once more for Enter on row 24.
-  std::string text;
-  for (int i = 0; i < 2000; ++i) text += static_cast<char>('a' + i % 26);
+  const std::string text = letters(2000);
   EXPECT_EQ(edit(text + "\r"), text);
   const int fieldRows = (2000 + ROW_ROOM - 1) / ROW_ROOM;
   const int scrolled = ANSWER_ROW + fieldRows - Screen::LAST_SCROLL_ROW;

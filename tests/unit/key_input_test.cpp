@@ -10,6 +10,7 @@
 
 #include "keys/key.h"
 #include "platform/clock.h"
+#include "support/letters.h"
 
 namespace lexibox {
 namespace {
@@ -115,10 +116,7 @@ TEST_F(KeyInputTest, WaitWithNothingTypedEndsAtItsTimeout) {
 }
 
 TEST_F(KeyInputTest, PasteIsHeldBackInTheTerminalWhileTheBoundOfKeysWaits) {
-  std::string paste;
-  for (std::size_t i = 0; paste.size() < 3 * KeyInput::MOST_WAITING_KEYS; ++i) {
-    paste += static_cast<char>('a' + i % 26);
-  }
+  const std::string paste = test_support::letters(3 * KeyInput::MOST_WAITING_KEYS);
   pipe.type(paste);
   std::string taken;
   bool heldBack = false;

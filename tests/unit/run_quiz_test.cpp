@@ -14,6 +14,7 @@
 #include "lists/vocab_list.h"
 #include "quiz/random_generator.h"
 #include "support/console_fixture.h"
+#include "support/letters.h"
 
 namespace lexibox {
 namespace {
@@ -164,8 +165,7 @@ TEST_F(RunQuizTest, LongCommentMovesToTheNextRowAndPushesTheRestDown) {
 // A word as long as it comes: the answer runs on onto the next rows, and the
 // verdict and the prompt follow below the answer's last row.
 TEST_F(RunQuizTest, LongWordIsAnsweredAcrossRowsAndTheQuizGoesOnBelow) {
-  std::string word;
-  for (int i = 0; i < 200; ++i) word += static_cast<char>('a' + i % 26);
+  const std::string word = test_support::letters(200);
   useList("Long", {{word, "a long one"}});
   answerAndGoOn(word + "x");  // one too many: wrong
   answerAndGoOn(word);
