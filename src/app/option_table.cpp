@@ -88,7 +88,7 @@ constexpr std::array OPTIONS = std::to_array<OptionRow>({
     {.longName = "encoding",
      .value = "NAME",
      .help = "the text's encoding, any iconv knows (windows-1252, latin1, ...); default "
-             "UTF-8, or UTF-16/32 by its mark",
+             "UTF-8, or UTF-16/32 by its mark or its bytes 0",
      .in = "import",
      .set =
          [](CommandLine& line, std::string_view encoding) {

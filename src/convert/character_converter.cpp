@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "convert/character_converter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -43,8 +44,9 @@ bool passesAsIs(unsigned char byte, TextRole role) {
 // Why a character that stands for no byte at all cannot be stored.
 Refusal refusalWithoutByte(char32_t codePoint) {
   if (codePoint == 0) {
-    return Refusal{"cannot be stored: a list file drops its bytes 0",
-                   "if the file is UTF-16, add --encoding UTF-16LE"};
+    // UTF-16 and UTF-32 show by their bytes 0 at the start and are read as
+    // such (see Utf8Input): a byte 0 here is in text that is neither.
+    return Refusal{"cannot be stored: a list file drops its bytes 0", {}};
   }
   return Refusal{"has no code page 437 form", "add --substitute to store the nearest it has"};
 }
@@ -168,8 +170,24 @@ std::string describeCharacter(char32_t codePoint) {
 
 void CharacterConverter::append(std::string& out, const SplitField& field, std::size_t begin,
                                 std::size_t end, std::string_view source, TextRole role) {
+  const std::size_t start = out.size();
+  drops_.clear();
   appendText(out, field, begin, end, source, role);
   refusals_.end();
+  closeGapsOfDrops(out, start);
+}
+
+// Where a character between two blanks was dropped (an emoji in "le 👍
+// chien"), the blanks around it become one: the text shows as one blank
+// what the learner would type as one. Blanks the text had elsewhere stay.
+void CharacterConverter::closeGapsOfDrops(std::string& out, std::size_t start) const {
+  for (auto drop = drops_.rbegin(); drop != drops_.rend(); ++drop) {
+    std::size_t first = std::min(*drop, out.size());
+    std::size_t last = first;
+    while (first > start && out[first - 1] == BLANK) --first;
+    while (last < out.size() && out[last] == BLANK) ++last;
+    if (last - first > 1) out.erase(first + 1, last - first - 1);
+  }
 }
 
 void CharacterConverter::appendText(std::string& out, const SplitField& field, std::size_t begin,
@@ -307,6 +325,7 @@ bool CharacterConverter::takeBlankOrInvisible(std::string& out, char32_t codePoi
     return true;
   }
   if (kind == CharacterKind::Invisible) {
+    drops_.push_back(out.size());
     note(place, describeCharacter(codePoint) + " dropped: it does not show");
     return true;
   }
@@ -328,6 +347,7 @@ bool CharacterConverter::substitute(std::string& out, char32_t codePoint, bool h
   }
   const CharacterKind kind = characterKind(codePoint);
   if (hasByte || (kind != CharacterKind::Mark && kind != CharacterKind::Symbol)) return false;
+  drops_.push_back(out.size());
   note(place, describeCharacter(codePoint) + " dropped: code page 437 has no form of it");
   return true;
 }

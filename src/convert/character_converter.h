@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/import_diagnostics.h"
 #include "convert/record_splitter.h"
@@ -64,11 +65,15 @@ class CharacterConverter {
   bool substitute(std::string& out, char32_t codePoint, bool hasByte, const TextPlace& place,
                   TextRole role);
   void note(const TextPlace& place, const std::string& what);
+  // Makes one blank of the blanks around each place in `out`, from `start`
+  // on, where a character was dropped.
+  void closeGapsOfDrops(std::string& out, std::size_t start) const;
 
   bool substitute_;
   ImportDiagnostics& diagnostics_;
   RefusalRun refusals_;
   TextOrigin origin_ = TextOrigin::Foreign;
+  std::vector<std::size_t> drops_;  // where in the text being appended characters were dropped
 };
 
 // A character as messages name it: 'œ' (U+0153), or only U+0009 for a

@@ -81,6 +81,10 @@ class ListBuilder {
   }
 
   ImportResult build();
+  // Tells something about the whole input, before anything it holds.
+  void noteInput(const std::string& what) {
+    result_.diagnostics.change({source_, 0, 0}, what, what);
+  }
 
  private:
   TextPlace at(LineColumn place) const { return {source_, place.line, place.column}; }
@@ -369,10 +373,21 @@ void ListBuilder::addPair(Record& record) {
   std::string definition;
   const SplitField& wordField = record.fields[columns_.word - 1];
   const SplitField& definitionField = record.fields[columns_.definition - 1];
+  const std::size_t errorsBefore = result_.diagnostics.errorCount();
   convertField(word, wordField, TextRole::Word);
+  const bool wordRefused = result_.diagnostics.errorCount() > errorsBefore;
   convertField(definition, definitionField, TextRole::Definition);
   checkLength(word, wordField.placeOf(0), "the word");
   checkLength(definition, definitionField.placeOf(0), "the definition");
+  // A pair from another program whose word is empty (an empty cell, blanks,
+  // what --substitute dropped) could never be asked: it is left out, and
+  // counted, with the line of the first. An empty definition stays. A word
+  // emptied by its errors needs no word more: the import fails on them.
+  if (word.empty() && !wordRefused && converter_.origin() == TextOrigin::Foreign) {
+    constexpr std::string_view LEFT_OUT = "pair left out: its word is empty";
+    result_.diagnostics.change({source_, record.line, 0}, LEFT_OUT, LEFT_OUT);
+    return;
+  }
   if (++pairLines_ == static_cast<std::size_t>(MAX_WORDS) + 1) firstOverLimit_ = record.line;
   if (pairLines_ > static_cast<std::size_t>(MAX_WORDS) && !options_.split) return;
   result_.list.pairs.emplace_back(std::move(word), std::move(definition));
@@ -403,8 +418,11 @@ void ListBuilder::convertField(std::string& bytes, const SplitField& field, Text
     converter_.append(scratch_, field, 0, field.text.size(), source_, role);
   }
   std::string_view text(scratch_);
-  // Blanks outside quotes are padding, as the list file reader takes them.
-  if (converter_.origin() == TextOrigin::Foreign && !field.quoted) {
+  // In text from other programs the blanks at a field's ends are dropped,
+  // quoted or not, and so are those a no-break space became: a spreadsheet
+  // cell keeps a blank typed after a word unseen, and the learner, typing the
+  // word as it shows, could never answer it right.
+  if (converter_.origin() == TextOrigin::Foreign) {
     text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     text.remove_suffix(text.size() - (text.find_last_not_of(' ') + 1));
   }
@@ -429,7 +447,12 @@ ImportResult buildList(ByteSource& raw, std::string_view source, const ImportOpt
     result.diagnostics.error({source, 0, 0}, error.what());
     return result;
   }
-  return ListBuilder(*utf8, source, options, utf8->encoding() == UTF8).build();
+  ListBuilder builder(*utf8, source, options, utf8->encoding() == UTF8);
+  if (utf8->shownByZeroBytes()) {
+    builder.noteInput("read as " + utf8->encoding() +
+                      ", which its bytes 0 show, though it has no byte-order mark");
+  }
+  return builder.build();
 }
 
 }  // namespace lexibox

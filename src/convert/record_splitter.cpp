@@ -12,6 +12,8 @@ namespace {
 
 constexpr char LINE_FEED = static_cast<char>(control::LINE_FEED);
 constexpr char CARRIAGE_RETURN = static_cast<char>(control::CARRIAGE_RETURN);
+constexpr char LINE_END_BYTES[] = {CARRIAGE_RETURN, LINE_FEED};
+constexpr std::string_view LINE_ENDS{LINE_END_BYTES, sizeof LINE_END_BYTES};
 constexpr unsigned char FIRST_NON_ASCII = 0x80;
 constexpr unsigned char CONTINUATION_MASK = 0xC0;
 constexpr unsigned char CONTINUATION_BITS = 0x80;
@@ -114,25 +116,31 @@ bool RecordSplitter::ensure(std::size_t bytes) {
   return window_.size() - start_ >= bytes;
 }
 
+// A line ends at its first CR or LF; a CR right before an LF ends it with
+// that LF. Pulling more text may move the window, so the view of what lies
+// ahead is taken again after each pull.
 std::optional<std::string_view> RecordSplitter::peekLine() {
   if (badByte_ || !ensure(1)) return std::nullopt;
   std::size_t searched = 0;
   while (true) {
-    const char* from = window_.data() + start_ + searched;
-    const auto* feed =
-        static_cast<const char*>(std::memchr(from, LINE_FEED, window_.size() - start_ - searched));
-    if (feed != nullptr) {
-      const std::size_t length = static_cast<std::size_t>(feed - (window_.data() + start_));
-      std::string_view line(window_.data() + start_, length);
-      peekedBytes_ = length + 1;
-      if (line.ends_with(CARRIAGE_RETURN)) line.remove_suffix(1);
-      return line;
-    }
-    searched = window_.size() - start_;
-    if (!ensure(searched + 1)) {
+    const std::string_view ahead = std::string_view(window_).substr(start_);
+    const std::size_t end = ahead.find_first_of(LINE_ENDS, searched);
+    if (end == std::string_view::npos) {
+      searched = ahead.size();
+      if (ensure(searched + 1)) continue;
       peekedBytes_ = searched;
-      return std::string_view(window_.data() + start_, searched);
+      return std::string_view(window_).substr(start_);
     }
+    // A CR last in the window may have its LF in the text not pulled yet.
+    if (ahead[end] == CARRIAGE_RETURN && end + 1 == ahead.size() && ensure(end + 2)) {
+      searched = end;
+      continue;
+    }
+    const std::string_view line = std::string_view(window_).substr(start_);
+    const bool pair =
+        line[end] == CARRIAGE_RETURN && end + 1 < line.size() && line[end + 1] == LINE_FEED;
+    peekedBytes_ = end + (pair ? 2 : 1);
+    return line.substr(0, end);
   }
 }
 
@@ -172,14 +180,16 @@ bool RecordSplitter::atSeparator() {
          std::string_view(window_).substr(start_, separator_.size()) == separator_;
 }
 
+// LF, CR LF and a CR alone (as classic Mac OS and spreadsheets saving for
+// it end lines) each end a line, in any mix in one text.
 bool RecordSplitter::atLineEnd() {
-  if (!ensure(1)) return false;
-  if (window_[start_] == LINE_FEED) return true;
-  return window_[start_] == CARRIAGE_RETURN && ensure(2) && window_[start_ + 1] == LINE_FEED;
+  return ensure(1) && (window_[start_] == LINE_FEED || window_[start_] == CARRIAGE_RETURN);
 }
 
 void RecordSplitter::useUpLineEnd() {
-  start_ += window_[start_] == CARRIAGE_RETURN ? 2u : 1u;
+  const bool pair =
+      window_[start_] == CARRIAGE_RETURN && ensure(2) && window_[start_ + 1] == LINE_FEED;
+  start_ += pair ? 2u : 1u;
   ++line_;
   column_ = 1;
 }
@@ -266,7 +276,7 @@ void RecordSplitter::splitUnquoted(SplitField& field) {
     if (start_ == window_.size()) continue;
     if (atLineEnd() || atSeparator()) return;
     if (!isNonAscii(window_[start_])) {
-      appendRun(field, start_ + 1, 1);  // a CR alone, or the start of a longer separator
+      appendRun(field, start_ + 1, 1);  // the start of a longer separator
       continue;
     }
     const std::size_t length = characterLength();

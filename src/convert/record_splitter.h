@@ -85,8 +85,8 @@ struct BadByte {
 
 // Splits UTF-8 text, pulled piece by piece from a source, into lines and
 // records of fields. Only the record being split is held, so that memory
-// does not grow with the input. Every line ends in LF or CR LF, or at the
-// input's end; columns count characters of the line as it was read, each
+// does not grow with the input. Every line ends in LF, CR LF or a CR alone,
+// or at the input's end; columns count characters of the line as read, each
 // byte that is no UTF-8 as one. The first byte that is no UTF-8 ends the
 // text: nothing after it is split.
 class RecordSplitter {

@@ -38,15 +38,20 @@ std::optional<std::size_t> wholeNumber(std::string_view text) {
 }
 
 // How often `separator` stands outside quotes in each record of `sample`.
+// A record ends at LF, CR LF or a CR alone, as a line does.
 std::vector<std::size_t> countsPerRecord(std::string_view sample, char separator, bool complete) {
   std::vector<std::size_t> counts;
   std::size_t count = 0;
   bool inQuotes = false;
   bool blank = true;
+  bool afterCarriageReturn = false;
   for (const char c : sample) {
     if (c == '"') inQuotes = !inQuotes;
     if (inQuotes) continue;
-    if (c == '\n') {
+    const bool pairedFeed = c == '\n' && afterCarriageReturn;
+    afterCarriageReturn = c == '\r';
+    if (pairedFeed) continue;
+    if (c == '\n' || c == '\r') {
       if (!blank) counts.push_back(count);
       if (counts.size() == MOST_SAMPLE_RECORDS) return counts;
       count = 0;
@@ -54,7 +59,7 @@ std::vector<std::size_t> countsPerRecord(std::string_view sample, char separator
       continue;
     }
     if (c == separator) ++count;
-    if (c != ' ' && c != '\r') blank = false;
+    if (c != ' ') blank = false;
   }
   if (complete && !blank) counts.push_back(count);
   return counts;

@@ -7,11 +7,16 @@
 #include <cstring>
 #include <string_view>
 
+#include "convert/zero_byte_pattern.h"
+
 namespace lexibox {
 namespace {
 
 constexpr std::size_t CHUNK_BYTES = 64 * 1024;
 constexpr std::size_t LONGEST_MARK = 4;
+// How much of a text without a mark tells whether its bytes 0 show UTF-16
+// or UTF-32: a few hundred characters.
+constexpr std::size_t ZERO_BYTE_SAMPLE = 4096;
 // iconv_open's answer for an encoding it does not know.
 const iconv_t NO_CONVERTER =
     reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr): the documented value
@@ -39,6 +44,7 @@ Utf8Input::Utf8Input(ByteSource& raw, const std::optional<std::string>& encoding
   while (pending_.size() < LONGEST_MARK && fill()) {
   }
   std::optional<std::string> chosen = encoding ? encoding : markedEncoding(pending_);
+  if (!chosen) chosen = encodingOfZeroBytes();
   if (!chosen) return;
   converter_ = ::iconv_open("UTF-8", chosen->c_str());
   converting_ = converter_ != NO_CONVERTER;
@@ -47,6 +53,24 @@ Utf8Input::Utf8Input(ByteSource& raw, const std::optional<std::string>& encoding
                             "' (iconv --list names those it knows)");
   }
   encoding_ = std::move(*chosen);
+}
+
+// Text without a mark that holds bytes 0 at its start: UTF-16 or UTF-32
+// when they show one (see zeroBytePattern), else no text that can be read
+// without its encoding named, refused at once in one message rather than in
+// one per byte 0.
+std::optional<std::string> Utf8Input::encodingOfZeroBytes() {
+  while (pending_.size() < ZERO_BYTE_SAMPLE && fill()) {
+  }
+  const ZeroBytes zeros = zeroBytePattern(std::string_view(pending_).substr(0, ZERO_BYTE_SAMPLE));
+  if (!zeros.any) return std::nullopt;
+  if (!zeros.shown) {
+    throw TextDecodingError("byte 0 at offset " + std::to_string(zeros.first) +
+                            ": this is no UTF-8 text, nor UTF-16 or UTF-32 in the pattern its "
+                            "bytes 0 would show; name its encoding with --encoding");
+  }
+  shownByZeroBytes_ = true;
+  return std::string(*zeros.shown);
 }
 
 Utf8Input::~Utf8Input() {

@@ -21,11 +21,13 @@ class TextDecodingError : public std::runtime_error {
 
 // An import's input as UTF-8, pulled piece by piece from the raw bytes: in
 // the encoding given by name, else in the one its byte-order mark shows
-// (UTF-16 or UTF-32 of either byte order), else as UTF-8 as it stands, which
-// the record splitter checks. Conversions are glibc's iconv.
+// (UTF-16 or UTF-32 of either byte order), else in the one the bytes 0 of
+// its start show (the same four, written without a mark), else as UTF-8 as
+// it stands, which the record splitter checks. Conversions are glibc's iconv.
 class Utf8Input final : public ByteSource {
  public:
-  // Throws TextDecodingError when iconv knows no encoding `encoding`.
+  // Throws TextDecodingError when iconv knows no encoding `encoding`, and
+  // when none is given or marked and the start holds bytes 0 that show none.
   Utf8Input(ByteSource& raw, const std::optional<std::string>& encoding);
   ~Utf8Input() override;
   Utf8Input(const Utf8Input&) = delete;
@@ -39,9 +41,12 @@ class Utf8Input final : public ByteSource {
   // The encoding the input is read in, as iconv names it: "UTF-8" when the
   // bytes pass as they stand.
   const std::string& encoding() const { return encoding_; }
+  // Whether the encoding is the one the bytes 0 of a text without a mark show.
+  bool shownByZeroBytes() const { return shownByZeroBytes_; }
 
  private:
   bool fill();
+  std::optional<std::string> encodingOfZeroBytes();
   std::size_t convert(char* buffer, std::size_t capacity);
 
   ByteSource& raw_;
@@ -52,6 +57,7 @@ class Utf8Input final : public ByteSource {
   std::size_t next_ = 0;
   std::size_t offset_ = 0;  // the input offset of pending_[0]
   bool rawEnded_ = false;
+  bool shownByZeroBytes_ = false;
 };
 
 }  // namespace lexibox

@@ -341,6 +341,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "\u263a\nx\u25cby\t\u25d9\u266a\u2302\n",
                    {},
                    "\x01\r\n\"x\ty\",\"\n\r\x7f\"\r\n"},
+        // Blanks are the text of an export: its fields keep them at both
+        // ends, and a pair with an empty word stays a pair.
+        ImportCase{"own_text_keeps_blanks_and_empty_words",
+                   "#lexibox:glyphs\n# c\n a \t b \n\tx\n",
+                   {},
+                   "c\r\n\" a \",\" b \"\r\n\"\",\"x\"\r\n"},
+        // Where an emoji stood between blanks, one blank is left; blanks the
+        // text had elsewhere stay as they were.
+        ImportCase{"substitute_closes_the_gap_of_a_drop_only",
+                   "mot  double \xf0\x9f\x91\x8d  fin\tx\n",
+                   {"--substitute"},
+                   "\r\n\"mot  double fin\",\"x\"\r\n",
+                   "in.txt:1:13: '\U0001F44D' (U+1F44D) dropped: code page 437 has no form of "
+                   "it\n"},
         ImportCase{"glyphs_option_reads_an_export_made_before_the_header",
                    "# \u263a\nx\u25cby\t\u25d9\u266a\u2302\n",
                    {"--glyphs"},
@@ -529,6 +543,70 @@ INSTANTIATE_TEST_SUITE_P(
                     "in.txt:4: a pair line holds two fields, the word and the definition; this one "
                     "holds 1; the separator seems to be semicolon: add --separator semicolon\n"
                     "lexibox: mots.vcb not written: 3 errors\n"},
+        // Line ends as classic Mac OS and a spreadsheet's "CSV (Macintosh)"
+        // write them, and mixed in one file edited on several systems.
+        FixtureCase{"classic_mac_csv_ends_its_lines_with_a_cr_alone",
+                    "mac_cr_only.csv",
+                    {},
+                    "\r\n\"chat\",\"cat\"\r\n\"chien\",\"dog\"\r\n\"cheval\",\"horse\"\r\n"},
+        FixtureCase{"lf_cr_lf_and_a_cr_alone_in_one_file",
+                    "mixed_line_ends.txt",
+                    {},
+                    "\r\n\"un\",\"one\"\r\n\"deux\",\"two\"\r\n\"trois\",\"three\"\r\n"
+                    "\"quatre\",\"four\"\r\n"},
+        // UTF-16 and UTF-32 as iconv and other converters write them, with
+        // no byte-order mark: their bytes 0 tell the encoding and its order.
+        FixtureCase{"utf16le_without_a_mark",
+                    "utf16le_no_mark.txt",
+                    {},
+                    "\r\n\"chat\",\"cat\"\r\n\"\x82t\x82\",\"summer\"\r\n",
+                    "in.txt: read as UTF-16LE, which its bytes 0 show, though it has no byte-order "
+                    "mark\n"},
+        FixtureCase{"utf16be_without_a_mark",
+                    "utf16be_no_mark.txt",
+                    {},
+                    "\r\n\"chat\",\"cat\"\r\n\"\x82t\x82\",\"summer\"\r\n",
+                    "in.txt: read as UTF-16BE, which its bytes 0 show, though it has no byte-order "
+                    "mark\n"},
+        FixtureCase{"utf32le_without_a_mark",
+                    "utf32le_no_mark.txt",
+                    {},
+                    "\r\n\"chat\",\"cat\"\r\n\"\x82t\x82\",\"summer\"\r\n",
+                    "in.txt: read as UTF-32LE, which its bytes 0 show, though it has no byte-order "
+                    "mark\n"},
+        FixtureCase{"utf32be_without_a_mark",
+                    "utf32be_no_mark.txt",
+                    {},
+                    "\r\n\"chat\",\"cat\"\r\n\"\x82t\x82\",\"summer\"\r\n",
+                    "in.txt: read as UTF-32BE, which its bytes 0 show, though it has no byte-order "
+                    "mark\n"},
+        // Blanks the learner does not see: a cell quoted with a blank typed
+        // after the word, no-break spaces pasted from a web page.
+        FixtureCase{"blanks_at_the_ends_of_quoted_fields_dropped",
+                    "quoted_blanks.csv",
+                    {},
+                    "\r\n\"manger\",\"to eat\"\r\n\"boire\",\"to drink\"\r\n"},
+        FixtureCase{"no_break_spaces_at_the_ends_of_fields_dropped",
+                    "no_break_ends.txt",
+                    {},
+                    "\r\n\"\x82t\x82\",\"summer\"\r\n\"hiver\",\"winter\"\r\n",
+                    "in.txt:1:4: U+00A0 stored as a plain blank, 4 times, the first here\n"},
+        FixtureCase{"pairs_without_a_word_left_out_and_counted",
+                    "empty_words.csv",
+                    {},
+                    "\r\n\"manger\",\"to eat\"\r\n\"partir\",\"\"\r\n",
+                    "in.txt:2: pair left out: its word is empty, 2 times, the first here\n"
+                    "in.txt:3:2: U+00A0 stored as a plain blank\n"},
+        FixtureCase{"substitute_leaves_one_blank_where_it_dropped_and_no_empty_word",
+                    "emoji_substitute.txt",
+                    {"--substitute"},
+                    "\r\n\"le chien\",\"the dog\"\r\n\"soleil\",\"\"\r\n",
+                    "in.txt:1:4: '\U0001F44D' (U+1F44D) dropped: code page 437 has no form of it, "
+                    "2 times, the first here\n"
+                    "in.txt:2: pair left out: its word is empty\n"
+                    "in.txt:2:2: '\U0001F3FD' (U+1F3FD) dropped: code page 437 has no form of it\n"
+                    "in.txt:3:8: '\u2600' (U+2600) dropped: code page 437 has no form of it\n"
+                    "in.txt:3:9: U+FE0F dropped: code page 437 has no form of it\n"},
         FixtureCase{"encoding_iconv_does_not_know",
                     "latin1.txt",
                     {"--encoding", "klingon"},
@@ -847,6 +925,27 @@ INSTANTIATE_TEST_SUITE_P(
                                "--substitute to store the nearest it has\n") +
                         "lexibox: and 1 more error\n",
                     21},
+        // Bytes 0 at the start that show no UTF-16 or UTF-32, and UTF-16
+        // cut short: one line each, whatever the bytes 0 are.
+        RefusedCase{"zero_bytes_in_no_pattern_of_utf16_or_utf32",
+                    std::string("PK\x03\x04\x14\x00\x00\x00\x08\x00\x8b\x5a", 12),
+                    {},
+                    "in.txt: byte 0 at offset 5: this is no UTF-8 text, nor UTF-16 or UTF-32 in "
+                    "the pattern its bytes 0 would show; name its encoding with --encoding\n",
+                    1},
+        RefusedCase{"utf16_without_a_mark_cut_inside_a_character",
+                    std::string("c\0h\0a\0t\0\t\0c\0a\0t\0\n", 17),
+                    {},
+                    "in.txt: read as UTF-16LE, which its bytes 0 show, though it has no "
+                    "byte-order mark\n"
+                    "in.txt: the input ends inside a character of UTF-16LE\n",
+                    1},
+        RefusedCase{"every_pair_without_a_word",
+                    ",one\n  ,two\n",
+                    {},
+                    "in.txt:1: pair left out: its word is empty, 2 times, the first here\n"
+                    "in.txt: no pairs: a list needs at least one word and its definition\n",
+                    1},
         RefusedCase{"text_over_the_limit",
                     "w\t" + std::string(32768, 'd') + "\n",
                     {},

@@ -6,8 +6,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
+#include <ostream>
 #include <random>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "support/memory_byte_source.h"
 
 namespace lexibox {
 namespace {
@@ -63,6 +69,62 @@ TEST(FieldPlaces, AnOffsetBeforeTheFirstAnchorStandsThere) {
   shown.text = "shown";
   shown.anchors = {{shown.text.size(), 3, 9}};
   expectPlaces(shown, {{0, {3, 9}}, {4, {3, 9}}, {5, {3, 9}}, {0, {3, 9}}});
+}
+
+// Each record's line and fields, as the splitter reads `text`.
+struct SplitRecord {
+  std::size_t line;
+  std::vector<std::string> fields;
+  friend bool operator==(const SplitRecord&, const SplitRecord&) = default;
+};
+
+std::vector<SplitRecord> records(const std::string& text) {
+  MemoryByteSource source(text);
+  RecordSplitter splitter(source);
+  std::vector<SplitRecord> read;
+  Record record;
+  while (splitter.nextRecord(record)) {
+    SplitRecord split{record.line, {}};
+    for (std::size_t i = 0; i < record.count; ++i) split.fields.push_back(record.fields[i].text);
+    read.push_back(split);
+  }
+  return read;
+}
+
+void PrintTo(const SplitRecord& record, std::ostream* out) {
+  *out << "line " << record.line << ": " << testing::PrintToString(record.fields);
+}
+
+// LF, CR LF and a CR alone each end one line, mixed in one text as a file
+// edited on several systems has them; a CR inside quotes is a line break.
+TEST(RecordSplitter, EveryKindOfLineEndEndsOneLine) {
+  EXPECT_EQ(records("a\tb\rc\td\r\ne\tf\ng\th\r\"i\rj\"\tk\rl\tm"),
+            (std::vector<SplitRecord>{{1, {"a", "b"}},
+                                      {2, {"c", "d"}},
+                                      {3, {"e", "f"}},
+                                      {4, {"g", "h"}},
+                                      {5, {"i\nj", "k"}},
+                                      {7, {"l", "m"}}}));
+}
+
+// A CR that ends the text pulled so far still pairs with the LF pulled after
+// it: the line after it is the next line, not an empty one between.
+TEST(RecordSplitter, ACarriageReturnAtTheEndOfAPieceStillPairsWithItsLineFeed) {
+  // The source hands out 64 KiB at a time; the CR is the piece's last byte.
+  const std::string first = "w\t" + std::string(65536 - 2 - 1, 'd');
+  const std::string text = first + "\r\nx\ty\rz\tq\r";
+  EXPECT_EQ(records(text), (std::vector<SplitRecord>{
+                               {1, {"w", first.substr(2)}}, {2, {"x", "y"}}, {3, {"z", "q"}}}));
+  MemoryByteSource source(text);
+  RecordSplitter splitter(source);
+  EXPECT_EQ(splitter.peekLine(), std::optional<std::string_view>(first));
+  splitter.skipLine();
+  EXPECT_EQ(splitter.nextLineNumber(), 2u);
+  EXPECT_EQ(splitter.peekLine(), std::optional<std::string_view>("x\ty"));
+  splitter.skipLine();
+  EXPECT_EQ(splitter.peekLine(), std::optional<std::string_view>("z\tq"));
+  splitter.skipLine();
+  EXPECT_EQ(splitter.peekLine(), std::nullopt);
 }
 
 }  // namespace
