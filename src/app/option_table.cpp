@@ -33,8 +33,8 @@ std::string takes(CommandKind kind, CommandLine& line) {
 }
 
 // A name that is no directory, or names nothing, is a wrong command line;
-// one that cannot be looked at is left to the chdir, which fails with the
-// reason.
+// one that cannot be looked at is left to entering the directory, which
+// fails with the reason.
 std::string directoryRefusal(std::string_view name) {
   const std::string path(name);
   struct stat status {};
