@@ -10,15 +10,8 @@
 namespace lexibox {
 namespace {
 
-// Built piece by piece: GCC 12 at -O3 warns of an overlapping copy in
-// "(" + std::to_string(part).
 std::string partNumber(std::size_t part, std::size_t count) {
-  std::string number = "(";
-  number += std::to_string(part);
-  number += '/';
-  number += std::to_string(count);
-  number += ')';
-  return number;
+  return "(" + std::to_string(part) + "/" + std::to_string(count) + ")";
 }
 
 }  // namespace
