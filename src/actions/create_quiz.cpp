@@ -13,6 +13,7 @@
 #include "console/prompt_line.h"
 #include "lists/file_error.h"
 #include "lists/list_file.h"
+#include "lists/list_file_lookup.h"
 #include "lists/list_file_name.h"
 #include "lists/storable_text.h"
 #include "lists/vocab_list.h"
@@ -83,7 +84,7 @@ bool askListName(Console& console, ProgramState& state, std::string& fileName) {
     state.quizName = NO_QUIZ_LABEL;
     return false;
   }
-  fileName = newListFileName(state.quizName, userNameEncoding());
+  fileName = listFileOf(state.quizName);
   state.quizName = listFileName(state.quizName);
   return true;
 }

@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "lists/list_file_name.h"
-#include "platform/list_files.h"
+#include "lists/list_files.h"
 
 namespace lexibox {
 namespace {
@@ -45,14 +45,13 @@ void waitForPage(Console& console) {
 
 void showListFiles(Console& console) {
   const std::vector<std::string> names = listFilesWithSuffixInAnyCase(LIST_FILE_SUFFIX);
-  const NameEncoding encoding = userNameEncoding();
   if (names.empty()) {
     console.writeText(NO_FILES, true);
     return;
   }
   int firstRow = 0;  // the row that the screenful's first name now stands on
   for (const std::string& rawName : names) {
-    const std::string name = printableName(nameOnScreen(rawName, encoding));
+    const std::string name = printableName(nameOnScreen(rawName));
     const int rows = rowsFor(name);
     if (firstRow > 0 && firstRow - scrollsFor(console.cursorRow(), rows) < 1) {
       waitForPage(console);

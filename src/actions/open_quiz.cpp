@@ -5,13 +5,13 @@
 #include <string_view>
 #include <utility>
 
-#include "actions/list_file_lookup.h"
 #include "actions/list_listing.h"
 #include "actions/program_state.h"
 #include "console/console.h"
 #include "console/prompt_line.h"
 #include "lists/file_error.h"
 #include "lists/list_file.h"
+#include "lists/list_file_lookup.h"
 #include "lists/list_file_name.h"
 #include "lists/vocab_list.h"
 
@@ -98,8 +98,7 @@ void openQuiz(Console& console, ProgramState& state, VocabList& list) {
   if (listName.empty()) {
     state.quizName = NO_QUIZ_LABEL;
   } else {
-    previewAndLoad(console, state, list, listFileName(listName),
-                   listFileToOpen(listName, userNameEncoding()));
+    previewAndLoad(console, state, list, listFileName(listName), listFileOf(listName));
   }
   console.clearScreen();
 }

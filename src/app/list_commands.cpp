@@ -4,7 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "actions/list_file_lookup.h"
 #include "app/command_report.h"
 #include "app/split_plan.h"
 #include "console/exit_status.h"
@@ -17,6 +16,7 @@
 #include "lists/file_error.h"
 #include "lists/list_file.h"
 #include "lists/list_file_clash.h"
+#include "lists/list_file_lookup.h"
 #include "lists/list_file_name.h"
 #include "lists/list_writer.h"
 #include "lists/save_target.h"
@@ -80,9 +80,9 @@ std::optional<std::string> typedListName(std::string_view name) {
 // that cannot have been typed may still name a file by its very bytes.
 std::string listFileToExport(std::string_view list) {
   if (const std::optional<std::string> typed = typedListName(list)) {
-    return listFileToOpen(*typed, userNameEncoding());
+    return listFileOf(*typed);
   }
-  return listFileToOpen(withoutListSuffix(list), NameEncoding::BYTES);
+  return listFileNamedByBytes(withoutListSuffix(list));
 }
 
 // The list's name in code page 437, or nothing, with `error` set, when a
@@ -144,7 +144,7 @@ int importList(const std::string& input, const std::string& name, const ImportOp
     failureLine(err) << "the list name '" << name << "' " << error << '\n';
     return FAILURE_STATUS;
   }
-  const std::string fileName = newListFileName(*cp437Name, userNameEncoding());
+  const std::string fileName = listFileOf(*cp437Name);
   std::optional<ImportResult> read;
   try {
     FileByteSource bytes = importInput(input);
@@ -164,7 +164,7 @@ int importList(const std::string& input, const std::string& name, const ImportOp
   // Each part is written as its pairs are encoded: the pairs read are the
   // only copy of the list in memory.
   for (const ListPart& part : plan.parts) {
-    const std::string partFile = newListFileName(part.name, userNameEncoding());
+    const std::string partFile = listFileOf(part.name);
     try {
       saveList(partFile, *asVocabList(partContents(part, result.list.pairs)));
     } catch (const FileError& failed) {

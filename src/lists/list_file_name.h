@@ -48,28 +48,16 @@ std::string_view withoutListSuffix(std::string_view name);
 // systems carry it.
 std::string listFileSuffixInCapitals();
 
-// How the file system spells the names of list files.
-enum class NameEncoding {
-  UTF8,   // as UTF-8, the user's locale being a UTF-8 one
-  BYTES,  // as the code page 437 bytes that were typed
-};
+// The typed name (code page 437 bytes) as UTF-8, the spelling a new list's
+// file gets under every locale: each byte from 128 on becomes the UTF-8 of
+// the letter the screen shows for it; the bytes below 128 are the same in
+// both.
+std::string nameInUtf8(std::string_view typed);
 
-// The encoding of file names under the user's own locale (LC_ALL, LC_CTYPE,
-// LANG), whatever locale the program took for the terminal.
-NameEncoding userNameEncoding();
-
-// The typed name (code page 437 bytes) as the file system spells it: under
-// UTF8 each byte from 128 on becomes the UTF-8 of the letter the screen shows
-// for it; the bytes below 128 are the same in both.
-std::string nameOnDisk(std::string_view typed, NameEncoding encoding);
-
-// A name read from the file system in code page 437, for the screen: under
-// UTF8 each character becomes its byte, and a character that code page 437
-// lacks, or a byte that is no part of UTF-8, becomes "?".
-std::string nameOnScreen(std::string_view onDisk, NameEncoding encoding);
-
-// The file a list typed as `typed` is saved to: its name on disk followed by
-// the suffix, always in lower case.
-std::string newListFileName(std::string_view typed, NameEncoding encoding);
+// A name read from the file system, for the screen (code page 437): a name
+// that is valid UTF-8 as the letters it holds, whatever the locale, each
+// letter code page 437 lacks as "?"; any other name as its bytes, which are
+// then taken to be the code page 437 bytes that were typed.
+std::string nameOnScreen(std::string_view onDisk);
 
 }  // namespace lexibox

@@ -711,20 +711,34 @@ TEST_F(CommandLineTest, ExportFindsTheListAsOpenDoes) {
   }
 }
 
+// A list imported under one locale is exported under the other, both ways:
+// its file is its name in UTF-8 under every locale.
 TEST_F(CommandLineTest, ImportedListIsExportedUnderTheSameNameInEveryLocale) {
   write("in.txt", "# Summer\n\xC3\xA9t\xC3\xA9\tsummer\n");
   const std::string name = "\xC3\xA9t\xC3\xA9";  // "ete" with acute accents, typed in UTF-8
-  // Under C, names are spelled as the bytes the keys type; else in UTF-8.
-  for (const auto& [localeName, fileName] : std::vector<std::pair<std::string, std::string>>{
-           {"C", "\x82t\x82.vcb"}, {"C.UTF-8", name + ".vcb"}}) {
-    const test_support::ScopedLocaleEnvironment locale(localeName);
-    ASSERT_EQ(lexibox({"import", "in.txt", name}).exitCode(), 0) << localeName;
-    EXPECT_TRUE(fs::exists(directory_ / fileName)) << localeName;
+  for (const auto& [importedUnder, exportedUnder] :
+       std::vector<std::pair<std::string, std::string>>{{"C", "C.UTF-8"}, {"C.UTF-8", "C"}}) {
+    {
+      const test_support::ScopedLocaleEnvironment locale(importedUnder);
+      ASSERT_EQ(lexibox({"import", "in.txt", name}).exitCode(), 0) << importedUnder;
+    }
+    EXPECT_EQ(entries(), (std::set<std::string>{"in.txt", name + ".vcb"})) << importedUnder;
+    const test_support::ScopedLocaleEnvironment locale(exportedUnder);
     const PlainRunResult exported = lexibox({"export", name});
-    EXPECT_EQ(exported.exitCode(), 0) << localeName << ": " << exported.standardError;
+    EXPECT_EQ(exported.exitCode(), 0) << exportedUnder << ": " << exported.standardError;
     EXPECT_TRUE(exported.standardOutput.ends_with(read("in.txt"))) << exported.standardOutput;
-    fs::remove(directory_ / fileName);
+    fs::remove(directory_ / (name + ".vcb"));
   }
+}
+
+// An import under a name whose file is the typed bytes replaces that file:
+// one list stays one file.
+TEST_F(CommandLineTest, ImportOverATypedBytesNameKeepsItsSpelling) {
+  write("in.txt", "\xC3\xA9t\xC3\xA9\tsummer\n");
+  write("\x82t\x82.vcb", GLYPH_LIST);
+  ASSERT_EQ(lexibox({"import", "in.txt", "\xC3\xA9t\xC3\xA9"}).exitCode(), 0);
+  EXPECT_EQ(entries(), (std::set<std::string>{"in.txt", "\x82t\x82.vcb", "\x82t\x82.vcb~"}));
+  EXPECT_EQ(read("\x82t\x82.vcb"), "\r\n\"\x82t\x82\",\"summer\"\r\n");
 }
 
 TEST_F(CommandLineTest, SubstituteStoresOeAndReportsIt) {
@@ -1043,16 +1057,7 @@ TEST_F(CommandLineTest, ListNamesFollowTheProgramsRules) {
   }
   EXPECT_EQ(entries(), std::set<std::string>{"in.txt"});
   // Eight characters count after conversion: é is one byte of code page 437.
-  // On disk the name is spelled as the user's locale spells names: UTF-8 here.
-  const char* const locale = std::getenv("LC_ALL");
-  const std::string previousLocale = locale == nullptr ? "" : locale;
-  ::setenv("LC_ALL", "C.UTF-8", 1);
   EXPECT_EQ(lexibox({"import", "in.txt", "\xC3\xA9t\xC3\xA9s2026"}).exitCode(), 0);
-  if (locale == nullptr) {
-    ::unsetenv("LC_ALL");
-  } else {
-    ::setenv("LC_ALL", previousLocale.c_str(), 1);
-  }
   EXPECT_EQ(read("\xC3\xA9t\xC3\xA9s2026.vcb"), "\r\n\"a\",\"b\"\r\n");
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // List files as the real program meets them on a real file system: files too
 // large to be lists, files that grow while they are read, symbolic links,
-// the previous version a save keeps, and names in UTF-8 or with the suffix in
-// capitals.
+// the previous version a save keeps, and names in UTF-8 under every locale,
+// in code page 437 bytes or with the suffix in capitals.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -176,6 +176,75 @@ TEST(ListFileNameTest, UtfEightAndCapitalNamesAreListedAndOpen) {
   PtySession again;
   again.writeFile("VERBS.VCB", "capitals\r\n\"a\",\"b\"\r\n");
   EXPECT_TRUE(openListFromMenu(again, "VERBS", "capitals"));
+}
+
+// From the menu to the listing of "O": true when its rows from row 3 on are
+// `rows`; then the name typed and the list loaded, its comment `comment`.
+testing::AssertionResult listAndOpen(PtySession& session, const std::vector<std::string>& rows,
+                                     std::string_view name, std::string_view comment) {
+  if (auto menu = waitForMenu(session); !menu) return menu;
+  session.type("o\r");
+  if (auto r = session.waitForRow(1, "Press Return to see a directory of quizzes:"); !r) return r;
+  session.type("\r");
+  const int promptRow = 3 + static_cast<int>(rows.size()) + 1;
+  if (auto r = session.waitForRowContaining(promptRow, "Type C to see the list again"); !r)
+    return r;
+  if (!rowsAre(session, 3, rows)) return testing::AssertionFailure() << session.describe();
+  session.type("\r");
+  if (auto r = session.waitForRowContaining(promptRow + 2, "File to load"); !r) return r;
+  session.type(std::string(name) + "\r");
+  if (auto r = session.waitForRow(promptRow + 5, "=====> " + std::string(comment)); !r) return r;
+  session.type("y\r");
+  return waitForMenu(session, std::string(name) + ".vcb");
+}
+
+// A list saved under a UTF-8 locale opens under C, and one saved under C
+// opens under C.UTF-8: each is its name in UTF-8 on disk, whatever the
+// locale, and the listing shows its letters under both.
+TEST(ListFileNameTest, ListSavedUnderOneLocaleOpensUnderTheOther) {
+  const test_support::ScratchDirectory scratch(test_support::ScratchDirectory::Entered::No);
+  const fs::path directory = scratch.path();
+  struct Way {
+    std::string savedUnder;
+    std::string openedUnder;
+    std::string name;  // typed as UTF-8, as the terminal sends it
+    std::vector<std::string> listed;
+  };
+  for (const Way& way :
+       {Way{"C.UTF-8", "C", "fran\u00e7ais", {"fran\u00e7ais.vcb"}},
+        Way{"C", "C.UTF-8", "gar\u00e7on", {"fran\u00e7ais.vcb", "gar\u00e7on.vcb"}}}) {
+    SessionOptions options;
+    options.directory = directory;
+    {
+      options.lang = way.savedUnder;
+      PtySession saving(options);
+      ASSERT_TRUE(createListFromMenu(saving, way.name));
+      ASSERT_TRUE(waitForMenu(saving, way.name + ".vcb"));
+    }
+    options.lang = way.openedUnder;
+    PtySession opening(options);
+    EXPECT_TRUE(listAndOpen(opening, way.listed, way.name, "a new comment")) << way.openedUnder;
+  }
+  EXPECT_EQ(entriesOf(directory), (std::set<std::string>{"fran\xC3\xA7"
+                                                         "ais.vcb",
+                                                         "gar\xC3\xA7on.vcb"}));
+}
+
+// A list whose file is the typed bytes (saved so under C by an earlier
+// version) opens under C.UTF-8, and a save under its name replaces that file
+// instead of making a second one in UTF-8.
+TEST(ListFileNameTest, SaveOverATypedBytesNameKeepsItsSpelling) {
+  PtySession session;
+  const std::string bytesName =
+      "fran\x87"
+      "ais.vcb";
+  session.writeFile(bytesName, LIST_BYTES);
+  ASSERT_TRUE(listAndOpen(session, {"fran\u00e7ais.vcb"}, "fran\u00e7ais", "x"));
+  ASSERT_TRUE(createListFromMenu(session, "fran\u00e7ais"));
+  ASSERT_TRUE(waitForMenu(session, "fran\u00e7ais.vcb"));
+  EXPECT_EQ(entriesOf(session.directory()), (std::set<std::string>{bytesName, bytesName + "~"}));
+  EXPECT_EQ(session.readFile(bytesName), NEW_LIST_BYTES);
+  EXPECT_EQ(session.readFile(bytesName + "~"), LIST_BYTES);
 }
 
 }  // namespace

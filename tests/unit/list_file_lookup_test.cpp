@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "actions/list_file_lookup.h"
+#include "lists/list_file_lookup.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,6 @@ struct LookupCase {
   const char* what;
   std::vector<std::string> files;
   std::string typed;
-  NameEncoding encoding;
   std::string opens;
 };
 
@@ -31,46 +30,44 @@ class ListFileLookupTest : public ::testing::TestWithParam<LookupCase> {
   ScratchDirectory directory;
 };
 
-TEST_P(ListFileLookupTest, OpensTheFirstThatExists) {
+TEST_P(ListFileLookupTest, FindsTheFirstThatExists) {
   const LookupCase& c = GetParam();
   for (const std::string& name : c.files) ScratchDirectory::writeFile(name, "");
-  EXPECT_EQ(listFileToOpen(c.typed, c.encoding), c.opens);
+  EXPECT_EQ(listFileOf(c.typed), c.opens);
 }
-
-constexpr NameEncoding UTF8 = NameEncoding::UTF8;
-constexpr NameEncoding BYTES = NameEncoding::BYTES;
 
 INSTANTIATE_TEST_SUITE_P(
     Order, ListFileLookupTest,
     ::testing::Values(
-        LookupCase{
-            "lower-case suffix first", {"verbs.vcb", "verbs.VCB"}, "verbs", UTF8, "verbs.vcb"},
-        LookupCase{"capitals next", {"VERBS.VCB", "VERBS.Vcb"}, "VERBS", UTF8, "VERBS.VCB"},
-        LookupCase{
-            "then any case, first sorted", {"verbs.vCB", "verbs.Vcb"}, "verbs", UTF8, "verbs.Vcb"},
-        LookupCase{
-            "the name's case is the file system's", {"VERBS.VCB"}, "verbs", UTF8, "verbs.vcb"},
-        LookupCase{
-            "UTF-8 name", {"caf\xC3\xA9.vcb", "caf\x82.vcb"}, "caf\x82", UTF8, "caf\xC3\xA9.vcb"},
+        LookupCase{"lower-case suffix first", {"verbs.vcb", "verbs.VCB"}, "verbs", "verbs.vcb"},
+        LookupCase{"capitals next", {"VERBS.VCB", "VERBS.Vcb"}, "VERBS", "VERBS.VCB"},
+        LookupCase{"then any case, first sorted", {"verbs.vCB", "verbs.Vcb"}, "verbs", "verbs.Vcb"},
+        LookupCase{"the name's case is the file system's", {"VERBS.VCB"}, "verbs", "verbs.vcb"},
+        LookupCase{"UTF-8 name", {"caf\xC3\xA9.vcb", "caf\x82.vcb"}, "caf\x82", "caf\xC3\xA9.vcb"},
         LookupCase{"code page 437 bytes next",
                    {"caf\x82.vcb", "caf\xC3\xA9.VCB"},
                    "caf\x82",
-                   UTF8,
                    "caf\x82.vcb"},
         LookupCase{"capitals before another case that sorts first",
                    {"caf\xC3\xA9.VCB", "caf\x82.Vcb"},
                    "caf\x82",
-                   UTF8,
                    "caf\xC3\xA9.VCB"},
-        LookupCase{
-            "another case of the bytes' suffix", {"caf\x82.Vcb"}, "caf\x82", UTF8, "caf\x82.Vcb"},
-        LookupCase{"bytes under another locale",
-                   {"caf\xC3\xA9.vcb", "caf\x82.vcb"},
+        LookupCase{"another case of the bytes' suffix", {"caf\x82.Vcb"}, "caf\x82", "caf\x82.Vcb"},
+        LookupCase{"capitals of the bytes before another case of UTF-8",
+                   {"caf\xC3\xA9.Vcb", "caf\x82.VCB"},
                    "caf\x82",
-                   BYTES,
-                   "caf\x82.vcb"},
-        LookupCase{"nothing there", {"other.vcb", "verbs.txt"}, "verbs", UTF8, "verbs.vcb"},
-        LookupCase{"a longer name is another list", {"verbs2.VCB"}, "verbs", UTF8, "verbs.vcb"}));
+                   "caf\x82.VCB"},
+        LookupCase{"a new name is UTF-8", {"caf\xC3\xA9s.vcb"}, "caf\x82", "caf\xC3\xA9.vcb"},
+        LookupCase{"nothing there", {"other.vcb", "verbs.txt"}, "verbs", "verbs.vcb"},
+        LookupCase{"a longer name is another list", {"verbs2.VCB"}, "verbs", "verbs.vcb"}));
+
+// A name given by bytes that were never typed is looked for as those bytes.
+TEST(ListFileByBytesTest, BytesThatWereNeverTypedAreTheirOwnSpelling) {
+  const ScratchDirectory directory;
+  EXPECT_EQ(listFileNamedByBytes("c\xC5\x93ur"), "c\xC5\x93ur.vcb");
+  ScratchDirectory::writeFile("c\xC5\x93ur.VCB", "");
+  EXPECT_EQ(listFileNamedByBytes("c\xC5\x93ur"), "c\xC5\x93ur.VCB");
+}
 
 }  // namespace
 }  // namespace lexibox

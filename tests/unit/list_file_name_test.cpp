@@ -7,12 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/scoped_locale_environment.h"
-
 namespace lexibox {
 namespace {
-
-using test_support::ScopedLocaleEnvironment;
 
 // A typed name (code page 437) and how a UTF-8 file system spells it.
 struct NameCase {
@@ -75,47 +71,29 @@ TEST(ListFileNameTest, TypedNamesBecomeUtf8AndComeBack) {
       {"control bytes stay bytes", "a\x01\x7F", "a\x01\x7F"},
   };
   for (const NameCase& c : cases) {
-    EXPECT_EQ(nameOnDisk(c.typed, NameEncoding::UTF8), c.onDisk) << c.what;
-    EXPECT_EQ(nameOnScreen(c.onDisk, NameEncoding::UTF8), c.typed) << c.what;
-    EXPECT_EQ(nameOnDisk(c.typed, NameEncoding::BYTES), c.typed) << c.what;
-    EXPECT_EQ(nameOnScreen(c.typed, NameEncoding::BYTES), c.typed) << c.what;
+    EXPECT_EQ(nameInUtf8(c.typed), c.onDisk) << c.what;
+    EXPECT_EQ(nameOnScreen(c.onDisk), c.typed) << c.what;
   }
-  EXPECT_EQ(newListFileName("caf\x82", NameEncoding::UTF8), "caf\xC3\xA9.vcb");
-  EXPECT_EQ(newListFileName("caf\x82", NameEncoding::BYTES), "caf\x82.vcb");
 }
 
-// What code page 437 cannot show, and what is no UTF-8, becomes "?", one for
-// each character or stray byte.
-TEST(ListFileNameTest, WhatCodePage437LacksShowsAsQuestionMarks) {
+// A name in UTF-8 shows its letters, "?" for each that code page 437 lacks;
+// a name that is no UTF-8 was saved as the typed bytes and shows them.
+TEST(ListFileNameTest, UtfEightShowsItsLettersAndOtherNamesTheirBytes) {
   const std::vector<NameCase> cases{
       {"euro sign", "?", "\xE2\x82\xAC"},
       {"letter code page 437 lacks", "c?ur", "c\xC5\x93ur"},
       {"symbol of a control byte", "?", "\xE2\x98\xBA"},
-      {"stray continuation byte", "a?b",
-       "a\x80"
-       "b"},
-      {"sequence cut short", "a?", "a\xC3"},
-      {"byte never in UTF-8", "??", "\xFF\xFE"},
-      {"overlong slash", "??", "\xC0\xAF"},
+      {"typed bytes",
+       "fran\x87"
+       "ais",
+       "fran\x87"
+       "ais"},
+      {"sequence cut short", "a\xC3", "a\xC3"},
+      {"bytes never in UTF-8", "\xFF\xFE", "\xFF\xFE"},
+      {"overlong slash", "\xC0\xAF", "\xC0\xAF"},
+      {"UTF-8 beside a stray byte", "\xC3\xA9\x82", "\xC3\xA9\x82"},
   };
-  for (const NameCase& c : cases)
-    EXPECT_EQ(nameOnScreen(c.onDisk, NameEncoding::UTF8), c.typed) << c.what;
-}
-
-// The user's locale, as the environment names it, decides; a UTF-8 locale
-// that is not installed still counts as UTF-8.
-TEST(ListFileNameTest, TheUsersLocaleDecidesTheEncoding) {
-  struct Case {
-    const char* locale;
-    NameEncoding encoding;
-  };
-  for (const Case c :
-       {Case{"C.UTF-8", NameEncoding::UTF8}, Case{"C.utf8", NameEncoding::UTF8},
-        Case{"fr_FR.UTF-8", NameEncoding::UTF8}, Case{"C", NameEncoding::BYTES},
-        Case{"POSIX", NameEncoding::BYTES}, Case{"fr_FR.ISO-8859-1", NameEncoding::BYTES}}) {
-    ScopedLocaleEnvironment environment(c.locale);
-    EXPECT_EQ(userNameEncoding(), c.encoding) << c.locale;
-  }
+  for (const NameCase& c : cases) EXPECT_EQ(nameOnScreen(c.onDisk), c.typed) << c.what;
 }
 
 }  // namespace

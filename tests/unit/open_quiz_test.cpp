@@ -10,8 +10,8 @@
 #include "actions/list_listing.h"
 #include "actions/program_state.h"
 #include "lists/file_error.h"
+#include "lists/list_files.h"
 #include "lists/vocab_list.h"
-#include "platform/list_files.h"
 #include "support/console_fixture.h"
 #include "support/scoped_locale_environment.h"
 #include "support/scratch_directory.h"
@@ -225,10 +225,11 @@ TEST_F(ListingTest, NoListFilesGivesOneLineAndClearsNothing) {
 }
 
 // The suffix counts in any case, as files from older systems carry it in
-// capitals; the previous versions a save keeps (NAME.vcb~) are no list files.
+// capitals; the previous versions a save keeps (NAME.vcb~, NAME.vcb.~N~) are
+// no list files.
 TEST_F(ListingTest, OnlyRegularListFilesSortedByName) {
   for (const char* name : {"b.vcb", "a.vcb", "C.vcb", "x.vcbx", "x.VCB", "y.vCb", "notes.txt",
-                           "vcb", "b.vcb~", ".vcb"}) {
+                           "vcb", "b.vcb~", "b.vcb.~1~", ".vcb"}) {
     ScratchDirectory::writeFile(name, "");
   }
   std::filesystem::create_directory("d.vcb");
@@ -245,24 +246,24 @@ TEST_F(ListingTest, OnlyRegularListFilesSortedByName) {
   EXPECT_EQ(cursor(), std::make_pair(12, 1));
 }
 
-// Names that the file system holds in UTF-8 show as the letters of code
-// page 437 they spell, under a UTF-8 locale; what code page 437 lacks, and
-// bytes that are no UTF-8, show as "?". Under another locale the bytes are
-// the names.
-TEST_F(ListingTest, NamesOfAUtf8FileSystemShowInCodePage437) {
-  for (const char* name : {"caf\xC3\xA9.vcb", "\xE2\x82\xAC.vcb", "\xFF\xC3.vcb"})
+// Names that are UTF-8 show as the letters of code page 437 they spell, "?"
+// for each that code page 437 lacks, under every locale; a name that is no
+// UTF-8 is the typed bytes and shows as them.
+TEST_F(ListingTest, UtfEightNamesShowTheirLettersUnderEveryLocale) {
+  for (const char* name : {"caf\xC3\xA9.vcb", "\xE2\x82\xAC.vcb",
+                           "fran\x87"
+                           "ais.vcb"})
     ScratchDirectory::writeFile(name, "");
-  struct Case {
-    const char* locale;
-    std::vector<std::string> rows;
-  };
-  for (const Case& c : {Case{"C.UTF-8", {"caf\x82.vcb", "?.vcb", "??.vcb"}},
-                        Case{"C", {"caf\xC3\xA9.vcb", "\xE2\x82\xAC.vcb", "\xFF\xC3.vcb"}}}) {
-    ScopedLocaleEnvironment environment(c.locale);
+  const std::vector<std::string> rows{"caf\x82.vcb",
+                                      "fran\x87"
+                                      "ais.vcb",
+                                      "?.vcb"};
+  for (const char* locale : {"C.UTF-8", "C", "POSIX"}) {
+    ScopedLocaleEnvironment environment(locale);
     console.clearScreen();
     showListFiles(console);
-    for (std::size_t i = 0; i < c.rows.size(); ++i)
-      EXPECT_EQ(row(static_cast<int>(i) + 1), c.rows[i]) << c.locale << " " << i;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      EXPECT_EQ(row(static_cast<int>(i) + 1), rows[i]) << locale << " " << i;
   }
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/list_files.h"
+#include "lists/list_files.h"
 
 #include <algorithm>
 #include <filesystem>
