@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/list_commands.h"
+#include "convert/html_nesting.h"
 #include "convert/list_text_reader.h"
 #include "lists/file_byte_source.h"
 #include "lists/file_error.h"
@@ -279,6 +280,36 @@ void BM_ImportLongMarkRun(benchmark::State& state) {
   });
 }
 
+// One line of `state.range(0)` characters that code page 437 lacks (U+0100),
+// every one refused: one error for the run, its place found in one pass.
+// Time in proportion to the line shows as 100× the time for 100× the line.
+void BM_ImportRefusedLine(benchmark::State& state) {
+  const test_support::ScratchDirectory directory;
+  const std::string text =
+      "w\t" + repeated("\xC4\x80", static_cast<std::size_t>(state.range(0))) + "\n";
+  std::ofstream("refused.txt", std::ios::binary) << text;
+  measure(state, "refused.txt", [&] {
+    if (importListText(text, "refused.txt", {}).diagnostics.errorCount() != 1) std::abort();
+  });
+}
+
+// A field of `state.range(0)` nested tags, read as HTML: past 1,000 it is
+// refused at its 1,001st tag before it is parsed; at 1,000 it is parsed.
+void BM_ImportNestedHtml(benchmark::State& state) {
+  const test_support::ScratchDirectory directory;
+  const auto tags = static_cast<std::size_t>(state.range(0));
+  const std::string text = "w\t" + repeated("<b>", tags) + "x\n";
+  std::ofstream("nested.txt", std::ios::binary) << text;
+  ImportOptions options;
+  options.html = true;
+  const std::size_t errors = tags > MOST_NESTED_HTML_ELEMENTS ? 1 : 0;
+  measure(state, "nested.txt", [&] {
+    if (importListText(text, "nested.txt", options).diagnostics.errorCount() != errors) {
+      std::abort();
+    }
+  });
+}
+
 // Argument 0: 500 typical pairs; 1: 500 pairs of the longest texts.
 BENCHMARK(BM_SaveList)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadList)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -295,6 +326,18 @@ BENCHMARK(BM_ImportMarksAtTheCap)
     ->Arg(20'000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportLongMarkRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportRefusedLine)
+    ->ArgName("characters")
+    ->Arg(10'000)
+    ->Arg(1'000'000)
+    ->Arg(5'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportNestedHtml)
+    ->ArgName("tags")
+    ->Arg(1'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lexibox

@@ -1,89 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the import of list text, with options taken from
-// the first byte, and checks what comes out: either errors, each of them
-// shown up to the limit, or a list within the limits whose list file reads
-// back exactly as imported, and whose export imports again to the same list.
-// A broken rule aborts, which libFuzzer reports as a crash with its input.
+// the first byte, and checks what comes out (import_checks.h).
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 #include <string_view>
 
-#include "convert/imported_list.h"
-#include "convert/list_text_reader.h"
-#include "convert/list_text_writer.h"
-#include "lists/list_writer.h"
-#include "lists/vocab_list.h"
-#include "support/parse_list.h"
-
-namespace lexibox {
-namespace {
-
-[[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "import rule broken: %s\n", what);
-  std::abort();
-}
-
-ImportOptions optionsFrom(std::uint8_t choice) {
-  ImportOptions options;
-  if (choice % 4 == 1) options.separator = "\t";
-  if (choice % 4 == 2) options.separator = ",";
-  if (choice % 4 == 3) options.separator = ";";
-  options.header = (choice & 0x04) != 0;
-  if ((choice & 0x08) != 0) options.columns = PairColumns{2, 1};
-  options.substitute = (choice & 0x10) != 0;
-  options.glyphs = (choice & 0x40) != 0;
-  if ((choice & 0x20) != 0) options.comment = "Fuzz \xC5\x93uvre \xC3\xA9t\xC3\xA9";
-  return options;
-}
-
-void checkErrors(const ImportResult& result) {
-  const std::size_t shown = result.diagnostics.shownErrors().size();
-  if (shown == 0 || shown > MAX_SHOWN_ERRORS) fail("errors not shown as they should be");
-  if (result.diagnostics.errorCount() < shown) fail("fewer errors counted than shown");
-}
-
-void checkLimits(const ListContents& list) {
-  if (list.pairs.empty() || list.pairs.size() > static_cast<std::size_t>(MAX_WORDS)) {
-    fail("pair count out of range");
-  }
-  if (list.comment.size() > MAX_TEXT_BYTES) fail("comment over the limit");
-  for (const auto& [word, definition] : list.pairs) {
-    if (word.size() > MAX_TEXT_BYTES || definition.size() > MAX_TEXT_BYTES) {
-      fail("text over the limit");
-    }
-  }
-}
-
-void checkRoundTrips(const ListContents& list) {
-  const ListContents reread = parseList(listFileBytes(*asVocabList(list)), MAX_WORDS);
-  if (reread.comment != list.comment || reread.pairs != list.pairs) {
-    fail("the list file does not read back as imported");
-  }
-  const ImportResult again = importListText(listAsText(list), "export", {});
-  if (!again.succeeded()) fail("the export of an imported list does not import");
-  if (!again.diagnostics.changes().empty()) fail("the export needed substitutes");
-  if (again.list.comment != list.comment || again.list.pairs != list.pairs) {
-    fail("the export imports as another list");
-  }
-}
-
-}  // namespace
-}  // namespace lexibox
+#include "import_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lexibox;
   if (size == 0) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const ImportResult result = importListText(text, "fuzz", optionsFrom(data[0]));
-  if (!result.succeeded()) {
-    checkErrors(result);
-    return 0;
-  }
-  checkLimits(result.list);
-  checkRoundTrips(result.list);
+  fuzz::checkImport(text, fuzz::optionsFrom(data[0]));
   return 0;
 }
