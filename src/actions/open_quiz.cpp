@@ -73,9 +73,8 @@ void previewAndLoad(Console& console, ProgramState& state, VocabList& list,
     state.quizName = NO_QUIZ_LABEL;
     return;
   }
-  state.errorPathArmed = true;
   try {
-    loadList(fileName, list);
+    loadQuizFile(state, list, shownName, fileName);
   } catch (const FileError&) {
     // A failed load keeps the list in memory whole, and its comment is part
     // of it: the one held before this preview comes back, so that a quiz on
@@ -83,10 +82,17 @@ void previewAndLoad(Console& console, ProgramState& state, VocabList& list,
     list.comment = std::move(commentBefore);
     throw;
   }
-  state.quizReady = 1;
 }
 
 }  // namespace
+
+void loadQuizFile(ProgramState& state, VocabList& list, const std::string& shownName,
+                  const std::string& fileName) {
+  state.quizName = shownName;
+  state.errorPathArmed = true;
+  loadList(fileName, list);
+  state.quizReady = 1;
+}
 
 void openQuiz(Console& console, ProgramState& state, VocabList& list) {
   console.clearScreen();

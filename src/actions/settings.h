@@ -20,7 +20,8 @@ struct Settings {
   bool quiet = false;     // no clicks and no tones, and none of their waits
   std::string directory;  // where lists are listed, opened and saved; empty: the current one
   QuizDirection quizDirection = QuizDirection::WordFromDefinition;  // which way the quiz asks
-  SpeakerMaker speaker;  // the sound backend an option chose; empty: the sound device
+  SpeakerMaker speaker;    // the sound backend an option chose; empty: the sound device
+  std::string listToOpen;  // the list named on the command line, loaded at start; empty: none
 };
 
 }  // namespace lexibox

@@ -154,12 +154,12 @@ const OptionRow* decidingWord(const std::vector<std::string>& words,
   return nullptr;
 }
 
-// The operands and options after the command's name, at words[begin] on.
-CommandLine parseCommand(CommandLine line, const CommandRow& command,
+// Reads the operands and the options of `place` from words[begin] on into
+// `line`. Returns what was wrong, or empty.
+std::string readOperands(CommandLine& line, std::string_view place,
                          const std::vector<std::string>& words, std::size_t begin,
-                         const CommandTables& tables) {
-  OptionReader reader(line, tables.options, command.name, words);
-  bool optionsEnded = false;
+                         const CommandTables& tables, bool optionsEnded = false) {
+  OptionReader reader(line, tables.options, place, words);
   for (std::size_t index = begin; index < words.size(); ++index) {
     const std::string& word = words[index];
     if (!optionsEnded && word == END_OF_OPTIONS) {
@@ -167,13 +167,29 @@ CommandLine parseCommand(CommandLine line, const CommandRow& command,
     } else if (optionsEnded || !isOption(word)) {
       line.operands.push_back(word);
     } else if (std::string error = reader.read(index); !error.empty()) {
-      return usage(std::move(error));
+      return error;
     } else if (reader.ended()) {
-      return line;
+      return {};
     }
   }
-  const std::size_t count = line.operands.size();
-  if (count < requiredOperands(command) || count > command.operands.size()) {
+  return {};
+}
+
+// Whether `count` operands are as many as `operands` take.
+bool takesCount(std::span<const Operand> operands, std::size_t count) {
+  return count >= requiredOperands(operands) && count <= operands.size();
+}
+
+// The operands and options after the command's name, at words[begin] on.
+CommandLine parseCommand(CommandLine line, const CommandRow& command,
+                         const std::vector<std::string>& words, std::size_t begin,
+                         const CommandTables& tables) {
+  const CommandKind before = line.kind;
+  if (std::string error = readOperands(line, command.name, words, begin, tables); !error.empty()) {
+    return usage(std::move(error));
+  }
+  if (line.kind != before) return line;
+  if (!takesCount(command.operands, line.operands.size())) {
     return usage(std::string(command.name) + " takes " + operandsText(command));
   }
   line.kind = CommandKind::Command;
@@ -181,10 +197,31 @@ CommandLine parseCommand(CommandLine line, const CommandRow& command,
   return line;
 }
 
+// The program's operands and the options among them, at words[begin] on,
+// where words[begin] named no command; after "--" (`optionsEnded`) every
+// word is an operand.
+CommandLine parseProgramOperands(CommandLine line, const std::vector<std::string>& words,
+                                 std::size_t begin, const CommandTables& tables,
+                                 bool optionsEnded) {
+  const std::string& first = words[begin];
+  if (tables.programOperands.empty()) return usage("unknown command '" + first + "'");
+  const CommandKind before = line.kind;
+  if (std::string error = readOperands(line, ON_TERMINAL, words, begin, tables, optionsEnded);
+      !error.empty()) {
+    return usage(std::move(error));
+  }
+  if (line.kind != before) return line;
+  if (!takesCount(tables.programOperands, line.operands.size())) {
+    return usage("unknown command '" + first + "', or more operands than " +
+                 operandsText(tables.programOperands));
+  }
+  return line;
+}
+
 }  // namespace
 
 CommandTables programTables() {
-  return {optionTable(), commandTable()};
+  return {optionTable(), commandTable(), programOperands()};
 }
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments,
@@ -197,9 +234,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments,
   CommandLine line;
   OptionReader reader(line, tables.options, ON_TERMINAL, arguments);
   std::size_t index = 0;
+  bool optionsEnded = false;
   for (; index < arguments.size() && isOption(arguments[index]); ++index) {
     if (arguments[index] == END_OF_OPTIONS) {
       ++index;
+      optionsEnded = true;
       break;
     }
     if (std::string error = reader.read(index); !error.empty()) return usage(std::move(error));
@@ -209,7 +248,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments,
   const std::string& name = arguments[index];
   const auto command = std::find_if(tables.commands.begin(), tables.commands.end(),
                                     [&](const CommandRow& row) { return row.name == name; });
-  if (command == tables.commands.end()) return usage("unknown command '" + name + "'");
+  if (command == tables.commands.end()) {
+    return parseProgramOperands(std::move(line), arguments, index, tables, optionsEnded);
+  }
   for (const GivenOption& option : reader.given()) {
     if (!standsIn(*option.row, command->name)) {
       return usage("option '" + option.written + "' does not apply to " + name);

@@ -9,6 +9,11 @@
 namespace lexibox {
 namespace {
 
+// A list to load at start, found as Open finds the name typed.
+constexpr std::array PROGRAM_OPERANDS{
+    Operand{.name = "LIST", .optional = true, .offer = Offer::Lists},
+};
+
 constexpr std::array EXPORT_OPERANDS{
     Operand{.name = "LIST", .offer = Offer::Lists},
     Operand{.name = "OUTPUT", .optional = true, .offer = Offer::Outputs},
@@ -50,19 +55,31 @@ std::span<const CommandRow> commandTable() {
   return COMMANDS;
 }
 
-std::string operandsText(const CommandRow& command) {
+std::span<const Operand> programOperands() {
+  return PROGRAM_OPERANDS;
+}
+
+std::string operandsText(std::span<const Operand> operands) {
   std::string text;
-  for (const Operand& operand : command.operands) {
+  for (const Operand& operand : operands) {
     if (!text.empty()) text += ' ';
     text += operand.optional ? "[" + std::string(operand.name) + "]" : std::string(operand.name);
   }
   return text;
 }
 
-std::size_t requiredOperands(const CommandRow& command) {
+std::string operandsText(const CommandRow& command) {
+  return operandsText(command.operands);
+}
+
+std::size_t requiredOperands(std::span<const Operand> operands) {
   std::size_t required = 0;
-  for (const Operand& operand : command.operands) required += operand.optional ? 0 : 1;
+  for (const Operand& operand : operands) required += operand.optional ? 0 : 1;
   return required;
+}
+
+std::size_t requiredOperands(const CommandRow& command) {
+  return requiredOperands(command.operands);
 }
 
 }  // namespace lexibox

@@ -37,9 +37,14 @@ struct CommandRow {
 std::span<const CommandRow> commandTable();
 
 // The command's operands as help shows them: "LIST [OUTPUT]".
+std::string operandsText(std::span<const Operand> operands);
 std::string operandsText(const CommandRow& command);
 
-// How many operands the command needs at least.
+// How many of the operands a command line needs at least.
+std::size_t requiredOperands(std::span<const Operand> operands);
 std::size_t requiredOperands(const CommandRow& command);
+
+// The operands of the program on the terminal: the list to load at start.
+std::span<const Operand> programOperands();
 
 }  // namespace lexibox

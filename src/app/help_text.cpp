@@ -14,7 +14,8 @@ constexpr std::size_t TEXT_COLUMN = 24;
 constexpr std::size_t LINE_WIDTH = 79;
 
 constexpr std::string_view ABOUT =
-    "Without a command, lexibox runs the vocabulary trainer on the terminal.\n";
+    "Without a command, lexibox runs the vocabulary trainer on the terminal, with\n"
+    "the list LIST loaded when it is given (LIST.vcb for a list named as a command).\n";
 constexpr std::string_view STATUSES =
     "Exit status: 0 done, 1 failed (standard error says why), 2 wrong usage.\n";
 
@@ -105,6 +106,7 @@ std::string usageForms(const CommandTables& tables) {
   for (const OptionRow* row : groupRows(tables, ON_TERMINAL)) {
     out += " [" + (row->shortName != 0 ? shortForm(*row) : longForm(*row)) + valueText(*row) + "]";
   }
+  if (!tables.programOperands.empty()) out += " " + operandsText(tables.programOperands);
   out += '\n';
   for (const CommandRow& command : tables.commands) {
     out += "       lexibox " + std::string(command.name);
@@ -186,6 +188,12 @@ std::string optionListing(const CommandTables& tables) {
       if (row.shortName != 0) out += listingLine(place, shortForm(row), row);
       out += listingLine(place, longForm(row), row);
     }
+  }
+  if (!tables.programOperands.empty()) {
+    out += "operands " + std::string(ON_TERMINAL);
+    for (const Operand& operand : tables.programOperands)
+      out += " " + std::string(offerName(operand.offer));
+    out += '\n';
   }
   for (const CommandRow& command : tables.commands) {
     out += "command " + std::string(command.name);

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "app/command_report.h"
+#include "app/named_list.h"
 #include "app/split_plan.h"
 #include "console/exit_status.h"
-#include "convert/cp437_glyphs.h"
 #include "convert/imported_list.h"
 #include "convert/list_builder.h"
 #include "convert/list_text_writer.h"
@@ -69,36 +69,6 @@ std::optional<std::string> writeToFile(const ListContents& list, const std::stri
   return std::nullopt;
 }
 
-// A list named on the command line as the dialogues have it typed: code
-// page 437 bytes, a suffix in any case the user wrote taken off. Nothing when
-// the name is not UTF-8 or holds a character that code page 437 lacks.
-std::optional<std::string> typedListName(std::string_view name) {
-  return utf8AsCp437(withoutListSuffix(name));
-}
-
-// The file to export for the list `list`, found as Open finds it. A name
-// that cannot have been typed may still name a file by its very bytes.
-std::string listFileToExport(std::string_view list) {
-  if (const std::optional<std::string> typed = typedListName(list)) {
-    return listFileOf(*typed);
-  }
-  return listFileNamedByBytes(withoutListSuffix(list));
-}
-
-// The list's name in code page 437, or nothing, with `error` set, when a
-// list cannot be saved under it.
-std::optional<std::string> listName(const std::string& name, std::string& error) {
-  std::optional<std::string> bytes = typedListName(name);  // not const: returned by moving
-  if (!bytes) {
-    error = "holds a character that code page 437 lacks";
-  } else if (const std::optional<ListNameFault> fault = listNameFault(*bytes)) {
-    error = describeListNameFault(*fault);
-  } else {
-    return bytes;
-  }
-  return std::nullopt;
-}
-
 FileByteSource importInput(const std::string& input) {
   if (input == STANDARD_STREAM) return FileByteSource::standardInput();
   return FileByteSource::textInput(input);
@@ -116,7 +86,7 @@ ListContents partContents(const ListPart& part, std::vector<WordPair>& pairs) {
 
 int exportList(const std::string& list, const std::string& output, std::ostream& out,
                std::ostream& err) {
-  const std::string fileName = listFileToExport(list);
+  const std::string fileName = listFileNamed(list);
   ListContents contents;
   try {
     contents = readListFile(fileName);
@@ -139,7 +109,7 @@ int exportList(const std::string& list, const std::string& output, std::ostream&
 int importList(const std::string& input, const std::string& name, const ImportOptions& options,
                std::ostream& err) {
   std::string error;
-  const std::optional<std::string> cp437Name = listName(name, error);
+  const std::optional<std::string> cp437Name = listNameToSave(name, error);
   if (!cp437Name) {
     failureLine(err) << "the list name '" << name << "' " << error << '\n';
     return FAILURE_STATUS;

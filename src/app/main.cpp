@@ -52,10 +52,11 @@ int main(int argc, char** argv) {
   // and is reported like any failed write, instead of killing the program
   // halfway through a save.
   std::signal(SIGXFSZ, SIG_IGN);
-  const lexibox::CommandLine line =
+  lexibox::CommandLine line =
       lexibox::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   // Arguments ask for a command that needs no terminal.
   if (line.kind != lexibox::CommandKind::Interactive) return runCommandInOneLine(line);
+  if (!line.operands.empty()) line.settings.listToOpen = line.operands.front();
   if (const auto status = lexibox::enterListDirectory(line.settings)) return *status;
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     reportFailure("needs a terminal (standard input and output must be a tty)");

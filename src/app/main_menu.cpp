@@ -4,6 +4,7 @@
 #include <array>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "actions/create_quiz.h"
@@ -11,11 +12,13 @@
 #include "actions/open_quiz.h"
 #include "actions/program_state.h"
 #include "actions/run_quiz.h"
+#include "app/named_list.h"
 #include "console/console.h"
 #include "console/program_end.h"
 #include "console/prompt_line.h"
 #include "console/system_return.h"
 #include "lists/file_error.h"
+#include "lists/list_file_name.h"
 #include "lists/vocab_list.h"
 #include "quiz/random_generator.h"
 
@@ -104,6 +107,35 @@ void reportFileError(Console& console, ProgramState& state) {
   throw ProgramEnd{FAILURE_STATUS};
 }
 
+// Runs `step` of the session; a failure it ends with is reported as the
+// menu's cycles report it. False when the user chose to exit.
+template <typename Step>
+bool runReported(Session& session, Step step) {
+  try {
+    return step(session);
+  } catch (const FileError&) {
+    reportFileError(session.console, session.state);
+  } catch (const std::exception& failure) {
+    if (!session.state.errorPathArmed) reportFatalFailure(session.console, failure);
+    reportFileError(session.console, session.state);
+  }
+  return true;
+}
+
+// Loads the list named on the command line as Open would once its name is
+// typed, without the listing or the question. A name Open would never take
+// fails as a load fails.
+bool openListOfCommandLine(Session& session) {
+  const std::string& named = session.settings.listToOpen;
+  const std::optional<std::string> typed = typedListName(named);
+  if (typed && listNameFault(*typed) == ListNameFault::TOO_LONG) {
+    session.state.errorPathArmed = true;
+    throw FileError(describeListNameFault(ListNameFault::TOO_LONG));
+  }
+  loadQuizFile(session.state, session.list, listNameShown(named), listFileNamed(named));
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string_view> menuChoiceLabels() {
@@ -115,15 +147,8 @@ std::vector<std::string_view> menuChoiceLabels() {
 
 int mainMenu(Console& console, Clock& clock, const Settings& settings) {
   auto session = std::make_unique<Session>(console, clock, settings);
-  for (;;) {
-    try {
-      if (!runMenuCycle(*session)) break;
-    } catch (const FileError&) {
-      reportFileError(console, session->state);
-    } catch (const std::exception& failure) {
-      if (!session->state.errorPathArmed) reportFatalFailure(console, failure);
-      reportFileError(console, session->state);
-    }
+  if (!settings.listToOpen.empty()) runReported(*session, openListOfCommandLine);
+  while (runReported(*session, runMenuCycle)) {
   }
   console.clearScreen();
   console.present();

@@ -90,25 +90,29 @@ for place in lexibox import; do
       expect "Old.VCB VERBS.VCB notes.txt nouns.vcb sub verbs.vcb words.csv " lexibox import "$name" "$value" ""
       expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox import "$name" "$value" words.csv ""
     else
-      expect " " lexibox "$name" "$value" ""
+      expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox "$name" "$value" ""
     fi
   done < <(options_of "$place")
 done
 
-# Program options and commands.
-expect "export import " lexibox ""
+# Program options, commands and the list to load.
+expect "Old.VCB VERBS.VCB export import nouns.vcb sub verbs.vcb " lexibox ""
 expect "export " lexibox ex
+expect "verbs.vcb " lexibox ve
 expect "--quiet " lexibox --q
 expect "--reverse " lexibox --r
-expect " " lexibox -r ""
+expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox -r ""
+expect "--quiet " lexibox verbs --q
+expect " " lexibox verbs ""
+expect "Old.VCB VERBS.VCB export import nouns.vcb sub verbs.vcb " lexibox -- ""
 expect "sub " lexibox -C ""
 expect "sub " lexibox --directory s
 expect "sub " lexibox --dir s
 expect "sub " lexibox --directory = s
 expect "sub " lexibox -qC ""
-expect " " lexibox -q ""
-expect " " lexibox -C sub ""
-expect " " lexibox -Csub ""
+expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox -q ""
+expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox -C sub ""
+expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox -Csub ""
 expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox -- export ""
 # export: a list, then an output that is no list file.
 expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox export ""

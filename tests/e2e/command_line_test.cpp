@@ -158,7 +158,7 @@ TEST_F(CommandLineTest, WrongUsageIsOneLineAndTheHintWithStatusTwo) {
   const std::vector<std::vector<std::string>> wrong = {
       {"--bogus"},
       {"-x"},
-      {"foo"},
+      {"foo", "bar"},
       {"-C"},
       {"-q", "export", "a"},
       {"export"},

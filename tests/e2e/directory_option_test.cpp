@@ -24,14 +24,6 @@ const std::string LIST_BYTES = "Some verbs\r\n\"aller\",\"to go\"\r\n";
 const std::string NEW_LIST_BYTES =
     "a new comment\r\n\"souris\",\"mouse\"\r\n\"oiseau\",\"bird\"\r\n";
 
-SessionOptions startedIn(const fs::path& directory, const std::vector<std::string>& arguments) {
-  SessionOptions options;
-  options.directory = directory;
-  options.command = {programUnderTest()};
-  options.command.insert(options.command.end(), arguments.begin(), arguments.end());
-  return options;
-}
-
 TEST(DirectoryOptionTest, ListsAreListedOpenedAndSavedInTheDirectoryNamed) {
   const test_support::ScratchDirectory scratch;
   const fs::path lists = fs::path(scratch.path()) / "lists";

@@ -66,7 +66,9 @@ constexpr auto OPTIONS = std::to_array<OptionRow>({
      .endsLine = true},
 });
 
-const CommandTables TABLES{OPTIONS, COMMANDS};
+constexpr std::array PROGRAM_OPERANDS{Operand{.name = "BASKET", .optional = true}};
+
+const CommandTables TABLES{OPTIONS, COMMANDS, PROGRAM_OPERANDS};
 
 struct RuleCase {
   const char* name;
@@ -195,7 +197,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  {},
                  "peel takes FRUIT [KNIFE]"},
-        RuleCase{"unknown_command", {"-a", "cut"}, USAGE, "", {}, "unknown command 'cut'"},
+        RuleCase{"program_operand", {"-a", "cut"}, INTERACTIVE, "apple;", {"cut"}},
+        RuleCase{"program_operand_then_its_options",
+                 {"cut", "-a", "--apr=x"},
+                 INTERACTIVE,
+                 "apple;apricot=x;",
+                 {"cut"}},
+        RuleCase{"program_operand_after_end_of_options", {"--", "-a"}, INTERACTIVE, "", {"-a"}},
+        RuleCase{"too_many_program_operands",
+                 {"cut", "peel"},
+                 USAGE,
+                 "",
+                 {},
+                 "unknown command 'cut', or more operands than [BASKET]"},
+        RuleCase{"command_option_after_the_program_operand",
+                 {"cut", "--banana"},
+                 USAGE,
+                 "",
+                 {},
+                 "unknown option '--banana'"},
         RuleCase{"deciding_option_anywhere", {"--cherry", "peel", "--help"}, HELP},
         RuleCase{"deciding_option_cut_short", {"--he"}, HELP},
         RuleCase{"deciding_option_in_a_bundle", {"-ah", "--cherry"}, HELP},
@@ -208,6 +228,12 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{
             "deciding_option_after_end_of_options", {"peel", "--", "-h"}, COMMAND, "", {"-h"}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(CommandLine, WordThatNamesNoCommandIsAnErrorWhereTheProgramTakesNoOperand) {
+  const CommandLine line = parseCommandLine({"-a", "cut"}, CommandTables{OPTIONS, COMMANDS});
+  EXPECT_EQ(line.kind, CommandKind::Usage);
+  EXPECT_EQ(line.usageError, "unknown command 'cut'");
+}
 
 }  // namespace
 }  // namespace lexibox

@@ -75,7 +75,9 @@ TEST(HelpText, GivesEveryCommandItsFormAndSummary) {
     const std::string shown = row.shortName != 0 ? shortForm(row) : longForm(row);
     forms += " [" + shown + valueText(row) + "]";
   }
+  forms += " " + operandsText(programOperands());
   EXPECT_EQ(first, forms);
+  EXPECT_TRUE(first.ends_with(" [LIST]")) << first;
   EXPECT_NE(first.find(" [-C DIR]"), std::string::npos) << first;
   for (const CommandRow& command : commandTable()) {
     const std::string name(command.name);
@@ -132,6 +134,7 @@ TEST(OptionListing, NamesEveryShownOptionInEveryPlaceItStands) {
   EXPECT_NE(std::ranges::find(lines, "option lexibox -C directories"), lines.end());
   EXPECT_NE(std::ranges::find(lines, "command export lists outputs"), lines.end());
   EXPECT_NE(std::ranges::find(lines, "command import files lists"), lines.end());
+  EXPECT_NE(std::ranges::find(lines, "operands lexibox lists"), lines.end());
 }
 
 }  // namespace

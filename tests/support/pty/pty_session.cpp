@@ -102,6 +102,15 @@ std::string programUnderTest() {
   return std::filesystem::absolute(program).string();
 }
 
+SessionOptions startedIn(const std::filesystem::path& directory,
+                         const std::vector<std::string>& arguments) {
+  SessionOptions options;
+  options.directory = directory;
+  options.command = {programUnderTest()};
+  options.command.insert(options.command.end(), arguments.begin(), arguments.end());
+  return options;
+}
+
 PtySession::PtySession(const SessionOptions& options) {
   start(options);
 }

@@ -46,6 +46,10 @@ struct SessionOptions {
   std::vector<std::pair<std::string, std::string>> environment;
 };
 
+// The program under test with `arguments`, started in `directory`.
+SessionOptions startedIn(const std::filesystem::path& directory,
+                         const std::vector<std::string>& arguments);
+
 // A program running in a pseudo-terminal whose screen is read through a
 // VirtualTerminal. Output is read only while the session types or waits, so
 // every check sees the screen as of the last wait. The child is killed when
