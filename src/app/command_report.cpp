@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <string>
 
+#include "lists/file_error.h"
+#include "lists/save_target.h"
+
 namespace lexibox {
 namespace {
 
@@ -15,6 +18,17 @@ std::string counted(std::size_t count, std::string_view what) {
 
 std::ostream& failureLine(std::ostream& err) {
   return err << "lexibox: ";
+}
+
+bool enteredListDirectory(const std::string& directory, std::ostream& err) {
+  if (directory.empty()) return true;
+  try {
+    enterDirectoryByLinkRule(directory);
+  } catch (const FileError& failure) {
+    failureLine(err) << "cannot enter '" << directory << "': " << failure.what() << '\n';
+    return false;
+  }
+  return true;
 }
 
 void reportImportDiagnostics(const ImportDiagnostics& diagnostics, std::string_view fileName,

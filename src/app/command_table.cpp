@@ -27,25 +27,27 @@ constexpr std::array IMPORT_OPERANDS{
 // The commands in the order --help lists them; each runs a function of its
 // own unit with the operands the parse has counted.
 constexpr std::array COMMANDS{
-    CommandRow{
-        .name = "export",
-        .operands = EXPORT_OPERANDS,
-        .summary = "write the list file LIST as UTF-8 text: headers that flashcard programs "
+    CommandRow{.name = "export",
+               .operands = EXPORT_OPERANDS,
+               .summary =
+                   "write the list file LIST as UTF-8 text: headers that flashcard programs "
                    "read, '# ' and the comment, then one line per pair, word TAB definition; "
                    "OUTPUT - or absent: standard output",
-        .run =
-            [](const CommandLine& line, std::ostream& out, std::ostream& err) {
-              const bool toFile = line.operands.size() > 1;
-              return exportList(line.operands[0],
-                                toFile ? line.operands[1] : std::string(STANDARD_STREAM), out, err);
-            }},
+               .run =
+                   [](const CommandLine& line, std::ostream& out, std::ostream& err) {
+                     const bool toFile = line.operands.size() > 1;
+                     return exportList(line.operands[0],
+                                       toFile ? line.operands[1] : std::string(STANDARD_STREAM),
+                                       line.settings.directory, out, err);
+                   }},
     CommandRow{
         .name = "import",
         .operands = IMPORT_OPERANDS,
         .summary = "read text (INPUT - : standard input) and save it as the list file NAME.vcb",
         .run =
             [](const CommandLine& line, std::ostream&, std::ostream& err) {
-              return importList(line.operands[0], line.operands[1], line.importOptions, err);
+              return importList(line.operands[0], line.operands[1], line.importOptions,
+                                line.settings.directory, err);
             }},
 };
 

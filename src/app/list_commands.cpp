@@ -52,13 +52,12 @@ bool writeToStream(const ListContents& list, std::ostream& out) {
   return out.good();
 }
 
-// Writes the text of `list` to the file `output` the one way files are
-// written, as it is made: the old contents stay whole until the new ones are
-// complete. The reason when it cannot, or nothing.
-std::optional<std::string> writeToFile(const ListContents& list, const std::string& output,
-                                       const std::string& listFile) {
+// Writes the text of `list` to `target`, the file `output`, the one way files
+// are written, as it is made: the old contents stay whole until the new ones
+// are complete. The reason when it cannot, or nothing.
+std::optional<std::string> writeToFile(const ListContents& list, const SaveTarget& target,
+                                       const std::string& output, const std::string& listFile) {
   try {
-    const SaveTarget target = SaveTarget::resolve(output);
     if (std::optional<std::string> refusal = listFileClash(target, output, listFile))
       return refusal;
     replaceFile(
@@ -84,8 +83,18 @@ ListContents partContents(const ListPart& part, std::vector<WordPair>& pairs) {
 
 }  // namespace
 
-int exportList(const std::string& list, const std::string& output, std::ostream& out,
-               std::ostream& err) {
+int exportList(const std::string& list, const std::string& output, const std::string& directory,
+               std::ostream& out, std::ostream& err) {
+  // OUTPUT is named from where the program started: its directory is held
+  // before the directory of lists is entered.
+  std::optional<SaveTarget> target;
+  try {
+    if (output != STANDARD_STREAM) target.emplace(SaveTarget::resolve(output));
+  } catch (const FileError& error) {
+    failureLine(err) << output << ": " << error.what() << '\n';
+    return FAILURE_STATUS;
+  }
+  if (!enteredListDirectory(directory, err)) return FAILURE_STATUS;
   const std::string fileName = listFileNamed(list);
   ListContents contents;
   try {
@@ -94,12 +103,12 @@ int exportList(const std::string& list, const std::string& output, std::ostream&
     failureLine(err) << fileName << ": " << error.what() << '\n';
     return FAILURE_STATUS;
   }
-  if (output == STANDARD_STREAM) {
+  if (!target) {
     if (writeToStream(contents, out)) return SUCCESS_STATUS;
     failureLine(err) << output << ": cannot be written\n";
     return FAILURE_STATUS;
   }
-  if (const std::optional<std::string> reason = writeToFile(contents, output, fileName)) {
+  if (const std::optional<std::string> reason = writeToFile(contents, *target, output, fileName)) {
     failureLine(err) << output << ": " << *reason << '\n';
     return FAILURE_STATUS;
   }
@@ -107,17 +116,21 @@ int exportList(const std::string& list, const std::string& output, std::ostream&
 }
 
 int importList(const std::string& input, const std::string& name, const ImportOptions& options,
-               std::ostream& err) {
+               const std::string& directory, std::ostream& err) {
   std::string error;
   const std::optional<std::string> cp437Name = listNameToSave(name, error);
   if (!cp437Name) {
     failureLine(err) << "the list name '" << name << "' " << error << '\n';
     return FAILURE_STATUS;
   }
-  const std::string fileName = listFileOf(*cp437Name);
+  // INPUT is named from where the program started: it is opened before the
+  // directory of lists is entered.
+  std::string fileName;
   std::optional<ImportResult> read;
   try {
     FileByteSource bytes = importInput(input);
+    if (!enteredListDirectory(directory, err)) return FAILURE_STATUS;
+    fileName = listFileOf(*cp437Name);
     read.emplace(buildList(bytes, input, options));
   } catch (const FileError& failed) {
     failureLine(err) << input << ": cannot be read: " << failed.what() << '\n';

@@ -13,14 +13,18 @@ inline constexpr std::string_view STANDARD_STREAM = "-";
 
 // Writes the list file `list` (".vcb" added when missing) as UTF-8 text to
 // `output`, or to `out` when that is "-". A list that cannot be read writes
-// nothing. Returns the exit status; `err` says what failed.
-int exportList(const std::string& list, const std::string& output, std::ostream& out,
-               std::ostream& err);
+// nothing. The list is looked for in `directory` (empty: the current one),
+// which is entered once `output` is found where the program started.
+// Returns the exit status; `err` says what failed.
+int exportList(const std::string& list, const std::string& output, const std::string& directory,
+               std::ostream& out, std::ostream& err);
 
 // Reads UTF-8 text from `input` ("-": standard input) and saves it as the
 // list `name`.vcb through the program's own save; on any error nothing is
-// written. Returns the exit status; `err` gets the errors and substitutions.
+// written. The list is saved in `directory` (empty: the current one), which
+// is entered once `input` is open. Returns the exit status; `err` gets the
+// errors and substitutions.
 int importList(const std::string& input, const std::string& name, const ImportOptions& options,
-               std::ostream& err);
+               const std::string& directory, std::ostream& err);
 
 }  // namespace lexibox

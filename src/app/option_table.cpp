@@ -77,8 +77,9 @@ constexpr std::array OPTIONS = std::to_array<OptionRow>({
     {.longName = "directory",
      .shortName = 'C',
      .value = "DIR",
-     .help = "list, open and save the lists in DIR",
-     .in = ON_TERMINAL,
+     .help = "list, open and save the lists in DIR, the commands' too (their INPUT and "
+             "OUTPUT are named from where lexibox started)",
+     .in = "lexibox export import",
      .set =
          [](CommandLine& line, std::string_view directory) {
            line.settings.directory = directory;

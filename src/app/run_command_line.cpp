@@ -8,10 +8,9 @@
 #include <ostream>
 #include <string>
 
+#include "app/command_report.h"
 #include "app/help_text.h"
 #include "console/exit_status.h"
-#include "lists/file_error.h"
-#include "lists/save_target.h"
 
 namespace lexibox {
 namespace {
@@ -75,14 +74,9 @@ int runCommand(const CommandLine& line) {
 }
 
 std::optional<int> enterListDirectory(const Settings& settings) {
-  if (settings.directory.empty()) return std::nullopt;
-  try {
-    enterDirectoryByLinkRule(settings.directory);
-  } catch (const FileError& failure) {
-    reportFailure("cannot enter '" + settings.directory + "': " + failure.what());
-    return FAILURE_STATUS;
-  }
-  return std::nullopt;
+  StandardStreams streams;
+  if (enteredListDirectory(settings.directory, streams.err)) return std::nullopt;
+  return FAILURE_STATUS;
 }
 
 }  // namespace lexibox

@@ -90,7 +90,11 @@ for place in lexibox import; do
       expect "Old.VCB VERBS.VCB notes.txt nouns.vcb sub verbs.vcb words.csv " lexibox import "$name" "$value" ""
       expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox import "$name" "$value" words.csv ""
     else
-      expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox "$name" "$value" ""
+      # A command may follow an option that stands in the commands too.
+      want="Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb "
+      options_of import | awk '{ print $1 }' | grep -qxF -- "$name" &&
+        want="Old.VCB VERBS.VCB export import nouns.vcb sub verbs.vcb "
+      expect "$want" lexibox "$name" "$value" ""
     fi
   done < <(options_of "$place")
 done
@@ -111,8 +115,10 @@ expect "sub " lexibox --dir s
 expect "sub " lexibox --directory = s
 expect "sub " lexibox -qC ""
 expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox -q ""
-expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox -C sub ""
-expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox -Csub ""
+expect "Old.VCB VERBS.VCB export import nouns.vcb sub verbs.vcb " lexibox -C sub ""
+expect "Old.VCB VERBS.VCB export import nouns.vcb sub verbs.vcb " lexibox -Csub ""
+expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox -C sub export ""
+expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox -qC sub ""
 expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox -- export ""
 # export: a list, then an output that is no list file.
 expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox export ""

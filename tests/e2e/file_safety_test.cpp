@@ -244,7 +244,7 @@ TEST_F(FileSafetyTest, LinkPlantedInASharedDirectoryIsNotFollowed) {
 
 // -C reaches its directory by the same rule, every name of it walked: a link
 // another user planted in a shared directory, at the end of DIR or on the
-// way, stops the program before it starts, with status 1 and the reason; the
+// way, stops the program or a command before it starts, with status 1 and the reason; the
 // user's own link there leads on (to the check for a terminal, here).
 TEST_F(FileSafetyTest, DirectoryOfListsThroughALinkPlantedInASharedDirectoryIsRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "two other users are needed, and only root can be them";
@@ -272,11 +272,16 @@ TEST_F(FileSafetyTest, DirectoryOfListsThroughALinkPlantedInASharedDirectoryIsRe
                                        (directory_ / "shared/lists").string(),
                                        "mine/via",
                                        "mine/via/sub"};
+  write("in.txt", "chien\tdog\n");
   for (const std::string& named : names) {
     SCOPED_TRACE(named);
-    const PlainRunResult result = shell(asUser(SAVER) + "\"$0\" -C '" + named + "'");
-    expectOneLineEndingWith(result, "cannot enter '" + named + "': " + planted);
+    // The program on the terminal and every command alike.
+    for (const std::string command : {"", " export verbs", " import in.txt verbs"}) {
+      const PlainRunResult result = shell(asUser(SAVER) + "\"$0\" -C '" + named + "'" + command);
+      expectOneLineEndingWith(result, "cannot enter '" + named + "': " + planted);
+    }
   }
+  EXPECT_TRUE(entriesOf(directory_ / "theirs/sub").empty());
   const PlainRunResult own = shell(asUser(SAVER) + "\"$0\" -C shared/own");
   expectOneLineEndingWith(own, "needs a terminal (standard input and output must be a tty)");
 }

@@ -87,7 +87,7 @@ TEST(HelpText, GivesEveryCommandItsFormAndSummary) {
         << name;
   }
   EXPECT_NE(raw.find("       lexibox import [OPTION]... INPUT NAME\n"), std::string::npos);
-  EXPECT_NE(raw.find("       lexibox export LIST [OUTPUT]\n"), std::string::npos);
+  EXPECT_NE(raw.find("       lexibox export [OPTION]... LIST [OUTPUT]\n"), std::string::npos);
   EXPECT_NE(raw.find("       lexibox --help | --version\n"), std::string::npos);
 }
 
