@@ -53,6 +53,7 @@ Utf8Input::Utf8Input(ByteSource& raw, const std::optional<std::string>& encoding
                             "' (iconv --list names those it knows)");
   }
   encoding_ = std::move(*chosen);
+  table_ = SingleByteTable::of(converter_);
 }
 
 // Text without a mark that holds bytes 0 at its start: UTF-16 or UTF-32
@@ -115,6 +116,13 @@ std::size_t Utf8Input::read(char* buffer, std::size_t capacity) {
 // Converts what is pending into `buffer`; a character cut at the end of
 // what was pulled waits for the next piece.
 std::size_t Utf8Input::convert(char* buffer, std::size_t capacity) {
+  if (table_) {
+    const TableConversion done =
+        table_->convert(std::string_view(pending_).substr(next_), buffer, capacity);
+    next_ += done.read;
+    if (done.refused && done.written == 0) refuseByte(pending_[next_]);
+    return done.written;
+  }
   char* in = pending_.data() + next_;
   std::size_t inLeft = pending_.size() - next_;
   char* out = buffer;
@@ -123,11 +131,13 @@ std::size_t Utf8Input::convert(char* buffer, std::size_t capacity) {
   const int error = errno;
   next_ = static_cast<std::size_t>(in - pending_.data());
   const auto produced = static_cast<std::size_t>(out - buffer);
-  if (done == static_cast<std::size_t>(-1) && error == EILSEQ && produced == 0) {
-    throw TextDecodingError("byte " + hexByte(static_cast<unsigned char>(*in)) + " at offset " +
-                            std::to_string(offset_ + next_) + " is no character of " + encoding_);
-  }
+  if (done == static_cast<std::size_t>(-1) && error == EILSEQ && produced == 0) refuseByte(*in);
   return produced;
+}
+
+void Utf8Input::refuseByte(char byte) const {
+  throw TextDecodingError("byte " + hexByte(static_cast<unsigned char>(byte)) + " at offset " +
+                          std::to_string(offset_ + next_) + " is no character of " + encoding_);
 }
 
 }  // namespace lexibox

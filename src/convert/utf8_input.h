@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "convert/single_byte_table.h"
 #include "lists/byte_source.h"
 
 namespace lexibox {
@@ -48,12 +49,14 @@ class Utf8Input final : public ByteSource {
   bool fill();
   std::optional<std::string> encodingOfZeroBytes();
   std::size_t convert(char* buffer, std::size_t capacity);
+  void refuseByte(char byte) const;
 
   ByteSource& raw_;
   std::string encoding_ = "UTF-8";
   iconv_t converter_{};  // only when converting_
   bool converting_ = false;
-  std::string pending_;  // raw bytes pulled and not yet converted, from next_ on
+  std::optional<SingleByteTable> table_;  // when the encoding has one byte to a character
+  std::string pending_;                   // raw bytes pulled and not yet converted, from next_ on
   std::size_t next_ = 0;
   std::size_t offset_ = 0;  // the input offset of pending_[0]
   bool rawEnded_ = false;
