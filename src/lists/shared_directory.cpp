@@ -10,6 +10,7 @@
 #include <string>
 
 #include "lists/file_error.h"
+#include "lists/numbered_versions.h"
 #include "posix/retry.h"
 
 namespace lexibox {
@@ -17,6 +18,9 @@ namespace {
 
 constexpr const char* ANOTHER_USERS =
     "belongs to another user, and in this shared directory only its owner may replace it: save "
+    "under another name";
+constexpr const char* ANOTHER_USERS_REMOVE =
+    "belongs to another user, and in this shared directory only its owner may remove it: save "
     "under another name";
 
 // Whether this process may act as the owner of any file: root, as a rule.
@@ -38,6 +42,16 @@ bool forbiddenIn(int directory, const struct stat& file) {
   return stickyBitForbids(status, file);
 }
 
+// Whether the sticky bit keeps this process from replacing or removing the
+// entry `name` beside the target; false when there is none.
+bool forbiddenAt(const SaveTarget& target, const std::string& name) {
+  struct stat status {};
+  return retryOnInterrupt([&] {
+           return ::fstatat(target.directory(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW);
+         }) == 0 &&
+         forbiddenIn(target.directory(), status);
+}
+
 }  // namespace
 
 bool stickyBitForbids(const struct stat& directory, const struct stat& file) {
@@ -52,12 +66,14 @@ void checkMayReplace(const SaveTarget& target, KeepPrevious keep) {
   checkMayKeep(target, *target.existing());
   if (keep == KeepPrevious::NO) return;
   const std::string kept = previousVersionName(target);
-  struct stat status {};
-  if (retryOnInterrupt([&] {
-        return ::fstatat(target.directory(), kept.c_str(), &status, AT_SYMLINK_NOFOLLOW);
-      }) == 0 &&
-      forbiddenIn(target.directory(), status))
+  if (forbiddenAt(target, kept))
     throw FileError("its previous version " + kept + " " + ANOTHER_USERS);
+  for (const std::string& earlier : numberedVersionsToRemove(target)) {
+    if (forbiddenAt(target, earlier)) {
+      throw FileError("its earlier version " + earlier + ", which the save would remove, " +
+                      ANOTHER_USERS_REMOVE);
+    }
+  }
 }
 
 void checkMayKeep(const SaveTarget& target, const struct stat& file) {

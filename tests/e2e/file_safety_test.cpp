@@ -64,6 +64,25 @@ class FileSafetyTest : public ::testing::Test {
     return entriesOf(where.empty() ? directory_ : where);
   }
 
+  // A directory "shared" that the two users' group may write, with the
+  // sticky bit (chmod 3775), in a test directory all may enter.
+  fs::path groupSharedDirectory() {
+    const fs::path shared = directory_ / "shared";
+    fs::permissions(directory_, fs::perms::owner_all | fs::perms::group_exec |
+                                    fs::perms::others_exec | fs::perms::group_read |
+                                    fs::perms::others_read);
+    fs::create_directory(shared);
+    EXPECT_EQ(
+        shell(std::string("chgrp ") + SHARED_GROUP + " shared && chmod 3775 shared").exitCode(), 0);
+    return shared;
+  }
+
+  // `command` as a shell line that runs it as `user`, in the shared group.
+  static std::string asUser(const char* user, const std::string& command) {
+    return std::string("umask 002; setpriv --reuid=") + user + " --regid=" + user +
+           " --groups=" + SHARED_GROUP + " -- " + command;
+  }
+
   const test_support::ScratchDirectory scratch_{test_support::ScratchDirectory::Entered::No};
   const fs::path directory_ = scratch_.path();
 };
@@ -295,19 +314,9 @@ TEST_F(FileSafetyTest, DirectoryOfListsThroughALinkPlantedInASharedDirectoryIsRe
 // beside them, also when two users save one name over and over at once.
 TEST_F(FileSafetyTest, SaveOverAnotherUsersListInASharedDirectoryIsRefusedBeforeAnything) {
   if (::geteuid() != 0) GTEST_SKIP() << "two other users are needed, and only root can be them";
-  const fs::path shared = directory_ / "shared";
-  fs::permissions(directory_, fs::perms::owner_all | fs::perms::group_exec |
-                                  fs::perms::others_exec | fs::perms::group_read |
-                                  fs::perms::others_read);
   write("one.txt", "chien\tdog\n");
   write("two.txt", "chat\tcat\n");
-  fs::create_directory(shared);
-  ASSERT_EQ(shell(std::string("chgrp ") + SHARED_GROUP + " shared && chmod 3775 shared").exitCode(),
-            0);
-  const auto asUser = [](const char* user, const std::string& command) {
-    return std::string("umask 002; setpriv --reuid=") + user + " --regid=" + user +
-           " --groups=" + SHARED_GROUP + " -- " + command;
-  };
+  const fs::path shared = groupSharedDirectory();
   const std::string importOne = "\"$0\" import ../one.txt li";
   const std::string importTwo = "\"$0\" import ../two.txt li";
   const std::string one = "\r\n\"chien\",\"dog\"\r\n";
@@ -349,6 +358,48 @@ TEST_F(FileSafetyTest, SaveOverAnotherUsersListInASharedDirectoryIsRefusedBefore
   EXPECT_EQ(failures, SAVES) << "one user's saves all succeed, the other's all fail";
   EXPECT_EQ(entries(shared), (std::set<std::string>{"li.vcb", "li.vcb~", "race.vcb", "race.vcb~"}));
   EXPECT_EQ(read("shared/race.vcb"), one);
+}
+
+// A save that would remove the oldest of nine numbered versions, when that
+// one is another user's, is refused before anything is made, as one that
+// would replace another user's NAME~ is: that user's file could not be
+// removed, and the save would leave ten.
+TEST_F(FileSafetyTest, SaveThatWouldRemoveAnotherUsersVersionInASharedDirectoryIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "two other users are needed, and only root can be them";
+  write("one.txt", "chien\tdog\n");
+  write("two.txt", "chat\tcat\n");
+  const fs::path shared = groupSharedDirectory();
+  ASSERT_EQ(
+      shell(asUser(SAVER,
+                   "sh -c '\"$0\" import ../one.txt nu && \"$0\" import ../two.txt nu' \"$0\""),
+            shared)
+          .exitCode(),
+      0);
+  ASSERT_EQ(
+      shell(asUser(PLANTER, "sh -c 'for i in $(seq 9); do echo $i > nu.vcb.~$i~; done'"), shared)
+          .exitCode(),
+      0);
+  const std::set<std::string> before = entries(shared);
+  const PlainRunResult refused = shell(asUser(SAVER, "\"$0\" import ../one.txt nu"), shared);
+  expectOneLineEndingWith(refused,
+                          "nu.vcb: its earlier version nu.vcb.~1~, which the save would remove, "
+                          "belongs to another user, and in this shared directory only its owner "
+                          "may remove it: save under another name");
+  EXPECT_EQ(entries(shared), before);
+  EXPECT_EQ(before.size(), 11u);
+  EXPECT_EQ(read("shared/nu.vcb"), "\r\n\"chat\",\"cat\"\r\n");
+  EXPECT_EQ(read("shared/nu.vcb~"), "\r\n\"chien\",\"dog\"\r\n");
+  EXPECT_EQ(read("shared/nu.vcb.~1~"), "1\n");
+
+  // Once the oldest is the saver's own, the same save goes through.
+  ASSERT_EQ(shell(asUser(PLANTER, "rm nu.vcb.~1~"), shared).exitCode(), 0);
+  ASSERT_EQ(
+      shell(asUser(SAVER, "sh -c 'echo 1 > nu.vcb.~1~ && \"$0\" import ../one.txt nu' \"$0\""),
+            shared)
+          .exitCode(),
+      0);
+  EXPECT_FALSE(fs::exists(shared / "nu.vcb.~1~"));
+  EXPECT_EQ(read("shared/nu.vcb.~10~"), "\r\n\"chien\",\"dog\"\r\n");
 }
 
 // --- a file size limit is a failed write, not the end ---
