@@ -2,8 +2,15 @@
 #include "convert/list_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "convert/card_markup.h"
 #include "convert/character_converter.h"
 #include "convert/html_nesting.h"
 #include "convert/html_text.h"
@@ -55,6 +62,20 @@ std::optional<std::size_t> firstBadByte(std::string_view text) {
   return std::nullopt;
 }
 
+// Whether `name` (in lower case) is one of `names`.
+template <std::size_t N>
+bool isOneOf(std::string_view name, const std::array<std::string_view, N>& names) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// A name of the "#columns:" header as the other column names are written:
+// in lower case, without blanks ("Note type" is "notetype").
+std::string columnName(std::string_view name) {
+  std::string compact = lowered(name);
+  std::erase(compact, ' ');
+  return compact;
+}
+
 // A field of the comment line, which holds the rest of the line from `from`.
 SplitField lineField(std::string_view line, std::size_t from, std::size_t lineNumber) {
   SplitField field;
@@ -90,10 +111,11 @@ class ListBuilder {
   TextPlace at(LineColumn place) const { return {source_, place.line, place.column}; }
   bool lineIsUtf8(std::string_view line, std::size_t lineNumber);
   void readPreamble();
-  void readHeader(std::string_view line, std::size_t lineNumber);
-  void readColumnHeader(std::string_view name, std::string_view value, LineColumn place);
+  bool readHeader(std::string_view line, std::size_t lineNumber);
+  bool readColumnHeader(std::string_view name, std::string_view value, LineColumn place);
   void readComment(const SplitField& comment);
   void chooseSeparator();
+  void placePairColumns();
   void readRecords();
   bool isEmptyRow(const Record& record) const;
   bool isColumnNames(const Record& record) const;
@@ -101,6 +123,9 @@ class ListBuilder {
   bool fieldCountFits(Record& record);
   void addPair(Record& record);
   void convertField(std::string& bytes, const SplitField& field, TextRole role);
+  bool readMarkup(const SplitField& field);
+  void noteMarkup(const SplitField& field, const MarkupSeen& seen, std::string_view what);
+  void noteRepeatedPair(const WordPair& pair, std::size_t line);
   void checkLength(const std::string& bytes, LineColumn place, std::string_view what);
   void reportBadByte(const BadByte& bad);
 
@@ -112,17 +137,22 @@ class ListBuilder {
   bool separatorGuessed_ = false;         // no separator given, named or detected
   // The separator the first lines show, when it is not the one used.
   std::optional<std::string> likelySeparator_;
-  std::size_t namedColumns_ = 0;  // columns the headers name, 0: none
-  std::string columnNames_;       // the "#columns:" header's value
-  PairColumns columns_;           // where the word and the definition stand
+  std::size_t namedColumns_ = 0;        // columns the headers name, 0: none
+  std::string columnNames_;             // the "#columns:" header's value
+  std::set<std::size_t> otherColumns_;  // columns named as holding no word or definition
+  PairColumns columns_;                 // where the word and the definition stand
   CharacterConverter converter_;
-  bool asRead_;                     // the text is the input's own bytes
-  bool commentRead_ = false;        // the input had a comment line
-  bool textEnded_ = false;          // a byte that is no UTF-8 ended the text
-  std::size_t pairLines_ = 0;       // pair lines read, those over the limit included
-  std::string scratch_;             // a text being converted
-  bool html_ = false;               // fields are HTML: --html or "#html:true"
-  SplitField shown_;                // an HTML field's text as shown
+  bool asRead_;                        // the text is the input's own bytes
+  bool commentRead_ = false;           // the input had a comment line
+  bool textEnded_ = false;             // a byte that is no UTF-8 ended the text
+  std::size_t pairLines_ = 0;          // pair lines read, those over the limit included
+  std::string scratch_;                // a text being converted
+  bool html_ = false;                  // fields are HTML: --html or "#html:true"
+  SplitField shown_;                   // an HTML field's text as shown
+  std::vector<std::string> pictures_;  // the files of the pictures an HTML field shows
+  SplitField read_;                    // a field's text with its card markup read
+  // The pairs stored, by their texts' hash: the index of each, and its line.
+  std::unordered_multimap<std::size_t, std::pair<std::size_t, std::size_t>> storedPairs_;
   std::size_t firstOverLimit_ = 0;  // the line of the pair past the limit, 0: none
 };
 
@@ -131,6 +161,7 @@ ImportResult ListBuilder::build() {
     readPreamble();
     if (!textEnded_) {
       chooseSeparator();
+      placePairColumns();
       readRecords();
     }
   } catch (const TextDecodingError& error) {
@@ -192,35 +223,44 @@ void ListBuilder::readPreamble() {
   while (const std::optional<std::string_view> line = splitter_.peekLine()) {
     const std::size_t number = splitter_.nextLineNumber();
     if (!lineIsUtf8(*line, number)) return;
-    if (isBlank(*line)) {
+    if (isBlank(*line) || (isHeaderLine(*line) && readHeader(*line, number))) {
       splitter_.skipLine();
-    } else if (isCommentLine(*line)) {
+      continue;
+    }
+    if (isCommentLine(*line)) {
       readComment(lineField(*line, line->size() > 1 ? 2 : 1, number));
-      commentRead_ = true;
-      splitter_.skipLine();
-      return;
     } else if (isHeaderLine(*line)) {
-      readHeader(*line, number);
-      splitter_.skipLine();
+      // A "#name:value" of no header's name: what it says is kept, as the
+      // comment, and the import says so, since a header misspelt would
+      // otherwise change the list in silence.
+      constexpr std::string_view NO_HEADER =
+          "no header is named so: the line is read as the list's comment";
+      result_.diagnostics.change({source_, number, 0}, NO_HEADER, NO_HEADER);
+      readComment(lineField(*line, 1, number));
     } else {
       return;
     }
+    commentRead_ = true;
+    splitter_.skipLine();
+    return;
   }
 }
 
 // The headers that flashcard programs write at the top of their text
-// exports: "#separator:", "#html:", "#columns:" and "#NAME column:N" for the
-// columns that hold no pair's text (tags, deck, note type).
-void ListBuilder::readHeader(std::string_view line, std::size_t lineNumber) {
+// exports: "#separator:", "#html:", "#columns:", "#NAME column:N" for the
+// columns that hold no pair's text (GUID, note type, deck, tags) and those
+// that give what all notes share; and lexibox's own. False for a line of
+// any other name.
+bool ListBuilder::readHeader(std::string_view line, std::size_t lineNumber) {
   const std::size_t colon = line.find(':');
   const std::string name = lowered(line.substr(1, colon - 1));
   const std::string_view value = line.substr(colon + 1);
   const LineColumn place{lineNumber, columnAsRead(line, colon + 1)};
   if (name == OWN_TEXT_HEADER_NAME && lowered(value) == OWN_TEXT_HEADER_VALUE) {
     converter_.setOrigin(TextOrigin::Own);
-  } else if (name == "html") {
+  } else if (name == HTML_HEADER_NAME) {
     html_ = options_.html || lowered(value) == "true";
-  } else if (name == "separator") {
+  } else if (name == SEPARATOR_HEADER_NAME) {
     const auto named = separatorNamed(value);
     if (!named) {
       result_.diagnostics.error(at(place),
@@ -230,23 +270,30 @@ void ListBuilder::readHeader(std::string_view line, std::size_t lineNumber) {
       separator_ = named;
     }
   } else {
-    readColumnHeader(name, value, place);
+    return isOneOf(name, SHARED_VALUE_HEADER_NAMES) || readColumnHeader(name, value, place);
   }
+  return true;
 }
 
-void ListBuilder::readColumnHeader(std::string_view name, std::string_view value,
+bool ListBuilder::readColumnHeader(std::string_view name, std::string_view value,
                                    LineColumn place) {
-  if (name == "columns") {
+  if (name == COLUMNS_HEADER_NAME) {
     columnNames_ = value;
-    return;
+    return true;
   }
-  if (!name.ends_with(" column")) return;
+  if (!name.ends_with(COLUMN_HEADER_SUFFIX) ||
+      !isOneOf(name.substr(0, name.size() - COLUMN_HEADER_SUFFIX.size()), OTHER_COLUMN_NAMES)) {
+    return false;
+  }
   const std::optional<PairColumns> column = pairColumnsNamed("1," + std::string(value));
   if (!column && value != "1") {
     result_.diagnostics.error(at(place), "a column is a whole number from 1");
-    return;
+    return true;
   }
-  namedColumns_ = std::max(namedColumns_, column ? column->definition : 1);
+  const std::size_t number = column ? column->definition : 1;
+  namedColumns_ = std::max(namedColumns_, number);
+  otherColumns_.insert(number);
+  return true;
 }
 
 void ListBuilder::readComment(const SplitField& comment) {
@@ -275,6 +322,30 @@ void ListBuilder::chooseSeparator() {
     separator_.emplace(1, comma ? COMMA : TAB);
   }
   splitter_.setSeparator(*separator_);
+}
+
+// The word and the definition are the first two columns that the headers
+// leave, in order, as a flashcard program fills a note's fields from them;
+// --columns says otherwise.
+void ListBuilder::placePairColumns() {
+  const std::string& separator = splitter_.separator();
+  std::size_t column = 1;
+  for (std::size_t from = 0; !columnNames_.empty() && from <= columnNames_.size(); ++column) {
+    const std::size_t end = std::min(columnNames_.find(separator, from), columnNames_.size());
+    if (isOneOf(columnName(std::string_view(columnNames_).substr(from, end - from)),
+                OTHER_COLUMN_NAMES)) {
+      otherColumns_.insert(column);
+    }
+    from = end + separator.size();
+  }
+  if (options_.columns) return;
+  column = 1;
+  const auto nextPairColumn = [&] {
+    while (otherColumns_.contains(column)) ++column;
+    return column++;
+  };
+  columns_.word = nextPairColumn();
+  columns_.definition = nextPairColumn();
 }
 
 void ListBuilder::readRecords() {
@@ -390,7 +461,33 @@ void ListBuilder::addPair(Record& record) {
   }
   if (++pairLines_ == static_cast<std::size_t>(MAX_WORDS) + 1) firstOverLimit_ = record.line;
   if (pairLines_ > static_cast<std::size_t>(MAX_WORDS) && !options_.split) return;
-  result_.list.pairs.emplace_back(std::move(word), std::move(definition));
+  WordPair pair(std::move(word), std::move(definition));
+  // A pair refused for its texts is not the one it would be.
+  if (converter_.origin() == TextOrigin::Foreign &&
+      result_.diagnostics.errorCount() == errorsBefore) {
+    noteRepeatedPair(pair, record.line);
+  }
+  result_.list.pairs.push_back(std::move(pair));
+}
+
+// Two cards of another program that come out as the same pair (pictures
+// once read as nothing, a sound dropped) would be asked as one word twice:
+// the import says so. An export keeps every pair it has, repeated or not.
+void ListBuilder::noteRepeatedPair(const WordPair& pair, std::size_t line) {
+  const std::size_t wordHash = std::hash<std::string>{}(pair.first);
+  const std::size_t hash = wordHash ^ (std::hash<std::string>{}(pair.second) + 0x9e3779b9 +
+                                       (wordHash << 6) + (wordHash >> 2));
+  const auto [first, last] = storedPairs_.equal_range(hash);
+  for (auto stored = first; stored != last; ++stored) {
+    const auto [index, storedLine] = stored->second;
+    if (result_.list.pairs[index] != pair) continue;
+    constexpr std::string_view REPEATED = "repeated pair";
+    result_.diagnostics.change(
+        {source_, line, 0}, REPEATED,
+        "a pair repeated (here that of line " + std::to_string(storedLine) + ")");
+    return;
+  }
+  storedPairs_.emplace(hash, std::pair(result_.list.pairs.size(), line));
 }
 
 // A text takes no more room than it needs: a list of 1,000 of the longest
@@ -400,6 +497,8 @@ void ListBuilder::addPair(Record& record) {
 // every size between.
 void ListBuilder::convertField(std::string& bytes, const SplitField& field, TextRole role) {
   scratch_.clear();
+  const SplitField* text = &field;
+  pictures_.clear();
   if (html_) {
     // The text the flashcard program shows; a message names the field's start.
     HtmlText html = htmlToText(field.text);
@@ -413,20 +512,45 @@ void ListBuilder::convertField(std::string& bytes, const SplitField& field, Text
     shown_.quoted = field.quoted;
     const FieldAnchor start = field.anchors.front();
     shown_.anchors.assign(1, FieldAnchor{shown_.text.size(), start.line, start.column});
-    converter_.append(scratch_, shown_, 0, shown_.text.size(), source_, role);
-  } else {
-    converter_.append(scratch_, field, 0, field.text.size(), source_, role);
+    pictures_ = std::move(html.pictures);
+    text = &shown_;
   }
-  std::string_view text(scratch_);
+  // An export's text is a list's own: what looks like a card's markup there
+  // is the text of a word.
+  if (converter_.origin() == TextOrigin::Foreign && readMarkup(*text)) text = &read_;
+  converter_.append(scratch_, *text, 0, text->text.size(), source_, role);
+  std::string_view converted(scratch_);
   // In text from other programs the blanks at a field's ends are dropped,
   // quoted or not, and so are those a no-break space became: a spreadsheet
   // cell keeps a blank typed after a word unseen, and the learner, typing the
   // word as it shows, could never answer it right.
   if (converter_.origin() == TextOrigin::Foreign) {
-    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-    text.remove_suffix(text.size() - (text.find_last_not_of(' ') + 1));
+    converted.remove_prefix(std::min(converted.find_first_not_of(' '), converted.size()));
+    converted.remove_suffix(converted.size() - (converted.find_last_not_of(' ') + 1));
   }
-  bytes.assign(text);
+  bytes.assign(converted);
+}
+
+// What a card of a flashcard program shows, as the text the learner types
+// (see readCardMarkup); each kind of change is told once, with its count.
+// True when the text to convert is no longer the field's but read_.
+bool ListBuilder::readMarkup(const SplitField& field) {
+  const CardMarkup markup = readCardMarkup(field, pictures_, read_);
+  noteMarkup(field, markup.droppedSounds, "sound dropped beside the text: a quiz cannot play it");
+  noteMarkup(field, markup.clozeDeletions, "cloze deletion read as its answer");
+  if (markup.shown == CardMarkup::Shown::PictureNames) {
+    noteMarkup(field, {1, 0}, "a field of pictures alone read as their file names");
+  } else if (markup.shown == CardMarkup::Shown::SoundNames) {
+    noteMarkup(field, {1, 0}, "a field of sounds alone read as their file names");
+  }
+  return markup.rewritten;
+}
+
+void ListBuilder::noteMarkup(const SplitField& field, const MarkupSeen& seen,
+                             std::string_view what) {
+  if (seen.count == 0) return;
+  const TextPlace place = at(field.placeOf(seen.first));
+  for (std::size_t i = 0; i < seen.count; ++i) result_.diagnostics.change(place, what, what);
 }
 
 void ListBuilder::checkLength(const std::string& bytes, LineColumn place, std::string_view what) {

@@ -38,9 +38,11 @@ inline constexpr std::string_view COMMENT_OPTION_SOURCE = "--comment";
 
 // Reads a list from UTF-8 text in memory, as buildList() reads it from a
 // source: lines before the first pair line may be blank, "#name:value"
-// headers (skipped; "#separator:" chooses TAB or comma) and one comment line
-// ("#" alone, or "# " and the comment), which ends them; every further line
-// that is not blank is a pair line. Text is normalised to NFC and turned
+// headers of the names a flashcard program's text files have (the
+// separator, HTML, the columns that hold no word or definition) and one
+// comment line ("#" alone, "# " and the comment, or a "#name:value" of any
+// other name), which ends them; every further line that is not blank is a
+// pair line. Text is normalised to NFC and turned
 // into code page 437. `source` names the input in messages.
 ImportResult importListText(std::string_view input, std::string_view source,
                             const ImportOptions& options);

@@ -206,18 +206,24 @@ TEST_F(CommandLineTest, TheOptionIsNamedAsWrittenInTheError) {
 // --- export ---
 
 // A list whose comment and texts hold accents, a TAB, a line feed, a carriage
-// return and other bytes that show as symbols.
+// return and other bytes that show as symbols, and texts that begin with
+// "#", which go in double quotes, so that no importer takes them for a
+// comment.
 const std::string GLYPH_LIST =
     "Verbes \x82t\x82\r\n"
     "\"\x88tre\",\"to be\"\r\n"
     "\"a\tb\",\"c\nd\"\r\n"
-    "\"x\ry\",\"\x01\x7f\xdb\x1f\"\r\n";
+    "\"x\ry\",\"\x01\x7f\xdb\x1f\"\r\n"
+    "\"#1\",\"# un\"\r\n"
+    "\"#html:true\",\"a#\"\r\n";
 const std::string GLYPH_TEXT =
     "#separator:tab\n#html:false\n#lexibox:glyphs\n"
     "# Verbes \u00e9t\u00e9\n"
     "\u00eatre\tto be\n"
     "a\u25cbb\tc\u25d9d\n"
-    "x\u266ay\t\u263a\u2302\u2588\u25bc\n";
+    "x\u266ay\t\u263a\u2302\u2588\u25bc\n"
+    "\"#1\"\t\"# un\"\n"
+    "\"#html:true\"\ta#\n";
 
 TEST_F(CommandLineTest, ExportWritesTheScreensCharactersAsUtf8) {
   write("verbes.vcb", GLYPH_LIST);
@@ -528,6 +534,44 @@ INSTANTIATE_TEST_SUITE_P(
             "\r\n\"aller\",\"to go (irregular) & common\"\r\n\"\x82t\x82\",\"summer time\"\r\n",
             "in.txt:4:18: U+00A0 stored as a plain blank\n"
             "in.txt:5:17: U+2009 stored as a plain blank\n"},
+        // The flashcard program's export of notes with every column: the
+        // word and the definition are the note's first two fields.
+        FixtureCase{
+            "flashcard_full_export_takes_the_note_fields",
+            "flashcard_full_export.txt",
+            {},
+            "\r\n\"aller\",\"to go\"\r\n\"\x88tre\",\"to be\"\r\n\"le chat\",\"the cat\"\r\n"},
+        FixtureCase{"flashcard_full_export_with_its_columns_named",
+                    "flashcard_full_export_columns.txt",
+                    {},
+                    "\r\n\"aller\",\"to go\"\r\n\"le chat\",\"the cat\"\r\n"},
+        FixtureCase{"flashcard_full_export_columns_option_overrides",
+                    "flashcard_full_export_columns.txt",
+                    {"--columns", "6,4"},
+                    "\r\n\"verbs\",\"aller\"\r\n\"nouns\",\"le chat\"\r\n"},
+        FixtureCase{"flashcard_deck_column_alone",
+                    "flashcard_deck_column.txt",
+                    {},
+                    "\r\n\"aller\",\"to go\"\r\n\"le chat\",\"the cat\"\r\n"},
+        FixtureCase{
+            "flashcard_pictures_sounds_and_clozes_as_the_cards_show_them",
+            "flashcard_media.txt",
+            {},
+            "\r\n\"chat.jpg\",\"le chat\"\r\n\"chien.jpg\",\"le chien\"\r\n"
+            "\"bonjour.mp3\",\"hello\"\r\n\"merci\",\"thanks\"\r\n\"Paris\",\"la capitale\"\r\n"
+            "\"aller partir\",\"to go, to leave\"\r\n\"merci\",\"thanks\"\r\n",
+            "in.txt:7:18: a field of pictures alone read as their file names, 2 times, the "
+            "first here\n"
+            "in.txt:9:15: a field of sounds alone read as their file names\n"
+            "in.txt:10:15: sound dropped beside the text: a quiz cannot play it, 2 times, "
+            "the first here\n"
+            "in.txt:11:17: cloze deletion read as its answer\n"
+            "in.txt:13: a pair repeated (here that of line 10)\n"},
+        FixtureCase{"unknown_header_read_as_the_comment",
+                    "unknown_header.txt",
+                    {},
+                    "time:le temps\r\n\"chat\",\"cat\"\r\n\"chien\",\"dog\"\r\n",
+                    "in.txt:1: no header is named so: the line is read as the list's comment\n"},
         FixtureCase{"html_option_without_the_header",
                     "three_columns.csv",
                     {"--html", "--columns", "1,2"},
@@ -921,6 +965,7 @@ INSTANTIATE_TEST_SUITE_P(
             "more_than_500_pairs",
             manyLines(501, "a\tb\n"),
             {},
+            "in.txt:2: a pair repeated (here that of line 1), 499 times, the first here\n"
             "in.txt:501: 501 pairs: a list holds at most 500; add --split to save them as 2 "
             "lists, NAME1 to NAME2\n",
             1},
@@ -1095,6 +1140,10 @@ std::string randomListFile(std::mt19937& random) {
 }
 
 TEST_F(CommandLineTest, ExportThenImportGivesTheSameListFile) {
+  write("original.vcb", GLYPH_LIST);
+  const PlainRunResult glyphs = shell("\"$0\" export original | \"$0\" import - copy");
+  ASSERT_EQ(glyphs.exitCode(), 0) << glyphs.standardError;
+  ASSERT_EQ(read("copy.vcb"), GLYPH_LIST);
   std::mt19937 random(1414);
   for (int round = 0; round < 12; ++round) {
     const std::string original = randomListFile(random);
