@@ -6,9 +6,11 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "app/command_line.h"
+#include "app/named_list.h"
 #include "convert/text_layout.h"
 
 namespace lexibox {
@@ -86,6 +88,20 @@ constexpr std::array OPTIONS = std::to_array<OptionRow>({
            return directoryRefusal(directory);
          },
      .offer = Offer::Directories},
+    {.longName = "save-missed",
+     .value = "NAME",
+     .help = "a quiz saves the words answered wrong as the list NAME, after each first "
+             "wrong answer, so that lexibox NAME drills them next",
+     .in = ON_TERMINAL,
+     .set =
+         [](CommandLine& line, std::string_view name) {
+           std::string error;
+           const std::optional<std::string> typed = listNameToSave(name, error);
+           if (!typed) return "takes a list's name: '" + std::string(name) + "' " + error;
+           line.settings.missedList = *typed;
+           return std::string();
+         },
+     .offer = Offer::Lists},
     {.longName = "encoding",
      .value = "NAME",
      .help = "the text's encoding, any iconv knows (windows-1252, latin1, ...); default "
