@@ -41,6 +41,25 @@ bool passesAsIs(unsigned char byte, TextRole role) {
   return isPrintableAscii(byte) && (!isField(role) || byte != DOUBLE_QUOTE);
 }
 
+// The end of the run of bytes from `from` that pass as they are in `role`,
+// at most `end`. Most of a text is such runs: a look-up a byte, with the
+// role weighed once for the run rather than at each byte.
+std::size_t endOfPassingRun(std::string_view text, std::size_t from, std::size_t end,
+                            TextRole role) {
+  using ByteSet = std::array<bool, 256>;
+  static const std::array<ByteSet, 2> passing = [] {
+    std::array<ByteSet, 2> sets{};
+    for (std::size_t byte = 0; byte < sets[0].size(); ++byte) {
+      sets[0][byte] = passesAsIs(static_cast<unsigned char>(byte), TextRole::Word);
+      sets[1][byte] = passesAsIs(static_cast<unsigned char>(byte), TextRole::Comment);
+    }
+    return sets;
+  }();
+  const ByteSet& passes = passing[isField(role) ? 0 : 1];
+  while (from < end && passes[static_cast<unsigned char>(text[from])]) ++from;
+  return from;
+}
+
 // Why a character that stands for no byte at all cannot be stored.
 Refusal refusalWithoutByte(char32_t codePoint) {
   if (codePoint == 0) {
@@ -216,8 +235,7 @@ void CharacterConverter::appendText(std::string& out, const SplitField& field, s
   };
   std::size_t i = begin;
   while (i < end) {
-    std::size_t run = i;
-    while (run < end && passesAsIs(static_cast<unsigned char>(text[run]), role)) ++run;
+    std::size_t run = endOfPassingRun(text, i, end, role);
     if (run == end) {
       out.append(text.substr(i, run - i));
       return;

@@ -40,6 +40,24 @@ const std::array<bool, 256>& plainInQuotes() {
   return plain;
 }
 
+// The length of the well-formed character at `at` of `text`, 0 for none. A
+// lead of two bytes and a continuation byte after it always make one, and
+// most accented letters are such: they need no full decoding.
+std::size_t characterLengthAt(std::string_view text, std::size_t at) {
+  constexpr unsigned char FIRST_TWO_BYTE_LEAD = 0xC2;
+  constexpr unsigned char LAST_TWO_BYTE_LEAD = 0xDF;
+  if (at + 1 < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const auto next = static_cast<unsigned char>(text[at + 1]);
+    if (lead >= FIRST_TWO_BYTE_LEAD && lead <= LAST_TWO_BYTE_LEAD &&
+        (next & CONTINUATION_MASK) == CONTINUATION_BITS) {
+      return 2;
+    }
+  }
+  const auto character = decodeUtf8(text, at);
+  return character ? character->length : 0;
+}
+
 std::size_t charactersIn(std::string_view text) {
   return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
     return (static_cast<unsigned char>(byte) & CONTINUATION_MASK) != CONTINUATION_BITS;
@@ -167,8 +185,7 @@ void RecordSplitter::setSeparator(std::string separator) {
 
 std::size_t RecordSplitter::characterLength() {
   ensure(LONGEST_CHARACTER);
-  const auto character = decodeUtf8(window_, start_);
-  return character ? character->length : 0;
+  return characterLengthAt(window_, start_);
 }
 
 void RecordSplitter::markBadByte() {
@@ -223,9 +240,9 @@ std::size_t RecordSplitter::scanRun(const std::array<bool, 256>& plain, bool inQ
     }
     if (end + LONGEST_CHARACTER > size && !sourceEnded_) break;
     if (separatorMayStart && window_.compare(end, separator_.size(), separator_) == 0) break;
-    const auto character = decodeUtf8(window_, end);
-    if (!character) break;
-    end += character->length;
+    const std::size_t length = characterLengthAt(window_, end);
+    if (length == 0) break;
+    end += length;
     ++characters;
   }
   return end;
