@@ -35,11 +35,15 @@ bool mayActAsAnyOwner() {
   return (data[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
 }
 
-bool forbiddenIn(int directory, const struct stat& file) {
+struct stat directoryStatus(int directory) {
   struct stat status {};
   if (::fstat(directory, &status) != 0)
     throw systemFileError("cannot examine the directory", errno);
-  return stickyBitForbids(status, file);
+  return status;
+}
+
+bool forbiddenIn(int directory, const struct stat& file) {
+  return stickyBitForbids(directoryStatus(directory), file);
 }
 
 // Whether the sticky bit keeps this process from replacing or removing the
@@ -64,7 +68,10 @@ bool stickyBitForbids(const struct stat& directory, const struct stat& file) {
 void checkMayReplace(const SaveTarget& target, KeepPrevious keep) {
   if (!target.existing()) return;
   checkMayKeep(target, *target.existing());
-  if (keep == KeepPrevious::NO) return;
+  // Without the sticky bit nothing is forbidden, and finding the versions a
+  // save would remove reads two lists.
+  if (keep == KeepPrevious::NO || (directoryStatus(target.directory()).st_mode & S_ISVTX) == 0)
+    return;
   const std::string kept = previousVersionName(target);
   if (forbiddenAt(target, kept))
     throw FileError("its previous version " + kept + " " + ANOTHER_USERS);
