@@ -409,6 +409,21 @@ TEST_F(RunQuizTest, CtrlCAtPressReturnEndsTheProgram) {
   EXPECT_TRUE(anyFrameShows("Sorry, the correct answer was: manger"));
 }
 
+// Without sound no tone comes before the bell to show the screen first: the
+// bell still rings once the answer and "Correct!" show, as it does with sound.
+TEST_F(RunQuizTest, BellOfARightAnswerComesAfterItsVerdictWithSoundOff) {
+  Console quiet(platform.platform(), Sound::Off);
+  useList("Verbs", {{"manger", "to eat"}});
+  answerAndGoOn("manger");  // typed at once: the keys come together
+  platform.type("\r");
+  runQuiz(quiet, platform, 1, list, random);
+  ASSERT_EQ(platform.sounds().size(), 1u);
+  ASSERT_EQ(platform.framesAtSounds().size(), 1u);
+  const Screen& shown = platform.framesAtSounds().front();
+  EXPECT_EQ(shown.rowText(7), "Word======> manger");
+  EXPECT_EQ(shown.rowText(8), "Correct!");
+}
+
 // --- the words missed, kept as a list ---
 
 Settings savingMissedAs(const std::string& name) {
