@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "convert/list_text_writer.h"
 
+#include <algorithm>
+
 #include "convert/cp437_glyphs.h"
 #include "convert/text_headers.h"
 #include "text/control_bytes.h"
@@ -17,9 +19,12 @@ void appendField(std::string& line, const std::string& bytes) {
   const std::size_t start = line.size();
   appendCp437AsUtf8(line, bytes);
   const std::string_view field = std::string_view(line).substr(start);
-  if (!field.starts_with('#') && field.find_first_of("\t\n\r\"") == std::string_view::npos) {
-    return;
-  }
+  // One test a byte: a search for any of several bytes looks each byte up
+  // in their list, and took as long as the rest of an export.
+  const bool plain = std::none_of(field.begin(), field.end(), [](char byte) {
+    return byte == '\t' || byte == '\n' || byte == '\r' || byte == QUOTE;
+  });
+  if (plain && !field.starts_with('#')) return;
   std::string quoted(1, QUOTE);
   for (const char c : field) {
     if (c == QUOTE) quoted += QUOTE;
