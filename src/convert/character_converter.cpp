@@ -191,9 +191,38 @@ void CharacterConverter::append(std::string& out, const SplitField& field, std::
                                 std::size_t end, std::string_view source, TextRole role) {
   const std::size_t start = out.size();
   drops_.clear();
+  blanks_.clear();
   appendText(out, field, begin, end, source, role);
   refusals_.end();
+  if (origin_ == TextOrigin::Foreign && isField(role)) {
+    dropEndBlanks(out, start);
+  } else {
+    noteBlanks(start, out.size());
+  }
   closeGapsOfDrops(out, start);
+}
+
+// In text from other programs the blanks at a field's ends are dropped,
+// quoted or not, those that another space became included: a spreadsheet
+// cell keeps a blank typed after a word unseen, and the learner, typing the
+// word as it shows, could never answer it right.
+void CharacterConverter::dropEndBlanks(std::string& out, std::size_t start) {
+  const std::size_t first = std::min(out.find_first_not_of(BLANK, start), out.size());
+  const std::size_t last = first == out.size() ? first : out.find_last_not_of(BLANK) + 1;
+  noteBlanks(first, last);
+  out.erase(last);
+  out.erase(start, first - start);
+  for (std::size_t& drop : drops_) drop = std::clamp(drop, first, last) - (first - start);
+}
+
+// The other spaces stored as plain blanks, each where it now stands in the
+// text from `first` to `last`, or else dropped at one of its ends.
+void CharacterConverter::noteBlanks(std::size_t first, std::size_t last) {
+  for (const StoredBlank& blank : blanks_) {
+    const bool kept = blank.at >= first && blank.at < last;
+    note(blank.place, describeCharacter(blank.codePoint) +
+                          (kept ? " stored as a plain blank" : " dropped at a field's end"));
+  }
 }
 
 // Where a character between two blanks was dropped (an emoji in "le 👍
@@ -338,8 +367,9 @@ bool CharacterConverter::takeBlankOrInvisible(std::string& out, char32_t codePoi
                                               const TextPlace& place) {
   const CharacterKind kind = characterKind(codePoint);
   if (kind == CharacterKind::SpaceSeparator && codePoint != ' ') {
+    // Noted once the field's ends are known (see noteBlanks).
+    blanks_.push_back({out.size(), place, codePoint});
     out += ' ';
-    note(place, describeCharacter(codePoint) + " stored as a plain blank");
     return true;
   }
   if (kind == CharacterKind::Invisible) {

@@ -519,16 +519,7 @@ void ListBuilder::convertField(std::string& bytes, const SplitField& field, Text
   // is the text of a word.
   if (converter_.origin() == TextOrigin::Foreign && readMarkup(*text)) text = &read_;
   converter_.append(scratch_, *text, 0, text->text.size(), source_, role);
-  std::string_view converted(scratch_);
-  // In text from other programs the blanks at a field's ends are dropped,
-  // quoted or not, and so are those a no-break space became: a spreadsheet
-  // cell keeps a blank typed after a word unseen, and the learner, typing the
-  // word as it shows, could never answer it right.
-  if (converter_.origin() == TextOrigin::Foreign) {
-    converted.remove_prefix(std::min(converted.find_first_not_of(' '), converted.size()));
-    converted.remove_suffix(converted.size() - (converted.find_last_not_of(' ') + 1));
-  }
-  bytes.assign(converted);
+  bytes.assign(scratch_);
 }
 
 // What a card of a flashcard program shows, as the text the learner types

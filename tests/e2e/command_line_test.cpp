@@ -364,6 +364,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "\r\n\"mot  double fin\",\"x\"\r\n",
                    "in.txt:1:13: '\U0001F44D' (U+1F44D) dropped: code page 437 has no form of "
                    "it\n"},
+        // A no-break space inside a word stays as a blank, one at its end goes.
+        ImportCase{"no_break_space_kept_inside_and_dropped_at_the_end",
+                   "oui\xc2\xa0!\xc2\xa0\tyes\n",
+                   {},
+                   "\r\n\"oui !\",\"yes\"\r\n",
+                   "in.txt:1:4: U+00A0 stored as a plain blank\n"
+                   "in.txt:1:6: U+00A0 dropped at a field's end\n"},
         ImportCase{"glyphs_option_reads_an_export_made_before_the_header",
                    "# \u263a\nx\u25cby\t\u25d9\u266a\u2302\n",
                    {"--glyphs"},
@@ -637,13 +644,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "no_break_ends.txt",
                     {},
                     "\r\n\"\x82t\x82\",\"summer\"\r\n\"hiver\",\"winter\"\r\n",
-                    "in.txt:1:4: U+00A0 stored as a plain blank, 4 times, the first here\n"},
+                    "in.txt:1:4: U+00A0 dropped at a field's end, 4 times, the first here\n"},
         FixtureCase{"pairs_without_a_word_left_out_and_counted",
                     "empty_words.csv",
                     {},
                     "\r\n\"manger\",\"to eat\"\r\n\"partir\",\"\"\r\n",
                     "in.txt:2: pair left out: its word is empty, 2 times, the first here\n"
-                    "in.txt:3:2: U+00A0 stored as a plain blank\n"},
+                    "in.txt:3:2: U+00A0 dropped at a field's end\n"},
         FixtureCase{"substitute_leaves_one_blank_where_it_dropped_and_no_empty_word",
                     "emoji_substitute.txt",
                     {"--substitute"},
