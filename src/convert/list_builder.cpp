@@ -7,7 +7,7 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <unordered_map>
+#include <tuple>
 #include <vector>
 
 #include "convert/card_markup.h"
@@ -125,7 +125,7 @@ class ListBuilder {
   void convertField(std::string& bytes, const SplitField& field, TextRole role);
   bool readMarkup(const SplitField& field);
   void noteMarkup(const SplitField& field, const MarkupSeen& seen, std::string_view what);
-  void noteRepeatedPair(const WordPair& pair, std::size_t line);
+  void reportRepeatedPairs();
   void checkLength(const std::string& bytes, LineColumn place, std::string_view what);
   void reportBadByte(const BadByte& bad);
 
@@ -151,8 +151,13 @@ class ListBuilder {
   SplitField shown_;                   // an HTML field's text as shown
   std::vector<std::string> pictures_;  // the files of the pictures an HTML field shows
   SplitField read_;                    // a field's text with its card markup read
-  // The pairs stored, by their texts' hash: the index of each, and its line.
-  std::unordered_multimap<std::size_t, std::pair<std::size_t, std::size_t>> storedPairs_;
+  // Each pair stored from foreign text: its texts' hash, its index and line.
+  struct PairKey {
+    std::size_t hash;
+    std::size_t index;
+    std::size_t line;
+  };
+  std::vector<PairKey> pairKeys_;
   std::size_t firstOverLimit_ = 0;  // the line of the pair past the limit, 0: none
 };
 
@@ -163,6 +168,7 @@ ImportResult ListBuilder::build() {
       chooseSeparator();
       placePairColumns();
       readRecords();
+      reportRepeatedPairs();
     }
   } catch (const TextDecodingError& error) {
     result_.diagnostics.error({source_, 0, 0}, error.what());
@@ -465,29 +471,51 @@ void ListBuilder::addPair(Record& record) {
   // A pair refused for its texts is not the one it would be.
   if (converter_.origin() == TextOrigin::Foreign &&
       result_.diagnostics.errorCount() == errorsBefore) {
-    noteRepeatedPair(pair, record.line);
+    const std::size_t wordHash = std::hash<std::string>{}(pair.first);
+    const std::size_t hash = wordHash ^ (std::hash<std::string>{}(pair.second) + 0x9e3779b9 +
+                                         (wordHash << 6) + (wordHash >> 2));
+    pairKeys_.push_back({hash, result_.list.pairs.size(), record.line});
   }
   result_.list.pairs.push_back(std::move(pair));
 }
 
 // Two cards of another program that come out as the same pair (pictures
 // once read as nothing, a sound dropped) would be asked as one word twice:
-// the import says so. An export keeps every pair it has, repeated or not.
-void ListBuilder::noteRepeatedPair(const WordPair& pair, std::size_t line) {
-  const std::size_t wordHash = std::hash<std::string>{}(pair.first);
-  const std::size_t hash = wordHash ^ (std::hash<std::string>{}(pair.second) + 0x9e3779b9 +
-                                       (wordHash << 6) + (wordHash >> 2));
-  const auto [first, last] = storedPairs_.equal_range(hash);
-  for (auto stored = first; stored != last; ++stored) {
-    const auto [index, storedLine] = stored->second;
-    if (result_.list.pairs[index] != pair) continue;
-    constexpr std::string_view REPEATED = "repeated pair";
+// the import says so, in the order of the lines. An export keeps every pair
+// it has, repeated or not, and says nothing. The pairs are told apart by
+// their hashes once all are read, which costs no memory of its own per pair
+// beyond its key.
+void ListBuilder::reportRepeatedPairs() {
+  std::sort(pairKeys_.begin(), pairKeys_.end(), [](const PairKey& a, const PairKey& b) {
+    return std::tie(a.hash, a.index) < std::tie(b.hash, b.index);
+  });
+  std::vector<std::pair<std::size_t, std::size_t>> repeats;  // a line, and the line it repeats
+  std::vector<const PairKey*> firsts;  // the pairs of one hash not seen before, in order
+  for (std::size_t start = 0; start < pairKeys_.size();) {
+    std::size_t end = start + 1;
+    while (end < pairKeys_.size() && pairKeys_[end].hash == pairKeys_[start].hash) ++end;
+    firsts.clear();
+    for (std::size_t i = start; i < end; ++i) {
+      const PairKey& key = pairKeys_[i];
+      const auto first = std::find_if(firsts.begin(), firsts.end(), [&](const PairKey* earlier) {
+        return result_.list.pairs[earlier->index] == result_.list.pairs[key.index];
+      });
+      if (first == firsts.end()) {
+        firsts.push_back(&key);
+      } else {
+        repeats.emplace_back(key.line, (*first)->line);
+      }
+    }
+    start = end;
+  }
+  std::sort(repeats.begin(), repeats.end());
+  constexpr std::string_view REPEATED = "repeated pair";
+  for (const auto& [line, firstLine] : repeats) {
     result_.diagnostics.change(
         {source_, line, 0}, REPEATED,
-        "a pair repeated (here that of line " + std::to_string(storedLine) + ")");
-    return;
+        "a pair repeated (here that of line " + std::to_string(firstLine) + ")");
   }
-  storedPairs_.emplace(hash, std::pair(result_.list.pairs.size(), line));
+  pairKeys_ = {};
 }
 
 // A text takes no more room than it needs: a list of 1,000 of the longest
