@@ -717,6 +717,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "Cards",
                  "to go (irregular) & common",
                  "aller"},
+        // The note's fields, not its GUID and note type: the learner is
+        // asked the back and answers the front.
+        QuizCase{"flashcard_full_export_note",
+                 "flashcard_full_export_one_note.txt",
+                 {"--comment", "Notes"},
+                 "Notes",
+                 "to go (irregular)",
+                 "aller"},
         QuizCase{"no_break_space_typed_as_a_blank", "no_break_one.txt", {}, "Oui", "yes", "oui !"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
