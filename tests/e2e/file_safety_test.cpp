@@ -51,8 +51,24 @@ class FileSafetyTest : public ::testing::Test {
   // Runs a shell command line in `where` (the test's directory when empty),
   // with $0 the program.
   PlainRunResult shell(const std::string& commandLine, const fs::path& where = {}) {
-    return runWithoutTerminal({"/bin/sh", "-c", commandLine, programUnderTest()},
+    return runWithoutTerminal({"/bin/sh", "-c", commandLine, program_},
                               where.empty() ? directory_ : where, "/dev/null", RUN_LIMIT);
+  }
+
+  // The other users must be able to run the program, and the build may lie
+  // in a directory only its owner may enter (a tarball unpacked under
+  // mktemp -d): they run a copy in a directory of its own that all may enter.
+  // A test that checks the test directory's entries is not disturbed by it.
+  void letEveryUserRunTheProgram() {
+    const fs::path home = programHome_.path();
+    const fs::path copy = home / "lexibox";
+    if (fs::exists(copy)) return;
+    fs::permissions(home, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec |
+                              fs::perms::group_read | fs::perms::others_read);
+    fs::copy_file(programUnderTest(), copy);
+    fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    program_ = copy.string();
   }
 
   void write(const std::string& name, const std::string& bytes) {
@@ -67,6 +83,7 @@ class FileSafetyTest : public ::testing::Test {
   // A directory "shared" that the two users' group may write, with the
   // sticky bit (chmod 3775), in a test directory all may enter.
   fs::path groupSharedDirectory() {
+    letEveryUserRunTheProgram();
     const fs::path shared = directory_ / "shared";
     fs::permissions(directory_, fs::perms::owner_all | fs::perms::group_exec |
                                     fs::perms::others_exec | fs::perms::group_read |
@@ -85,6 +102,8 @@ class FileSafetyTest : public ::testing::Test {
 
   const test_support::ScratchDirectory scratch_{test_support::ScratchDirectory::Entered::No};
   const fs::path directory_ = scratch_.path();
+  const test_support::ScratchDirectory programHome_{test_support::ScratchDirectory::Entered::No};
+  std::string program_ = programUnderTest();
 };
 
 // One line on standard error, ending with `reason`.
@@ -223,6 +242,7 @@ TEST_F(FileSafetyTest, SavesThroughLinksToNodesThatAreNoFilesAreRefused) {
 // saver's own file.
 TEST_F(FileSafetyTest, LinkPlantedInASharedDirectoryIsNotFollowed) {
   if (::geteuid() != 0) GTEST_SKIP() << "two other users are needed, and only root can be them";
+  letEveryUserRunTheProgram();
   const fs::path shared = directory_ / "shared";
   const fs::path home = directory_ / "home";
   fs::permissions(directory_, fs::perms::owner_all | fs::perms::group_exec |
@@ -267,6 +287,7 @@ TEST_F(FileSafetyTest, LinkPlantedInASharedDirectoryIsNotFollowed) {
 // user's own link there leads on (to the check for a terminal, here).
 TEST_F(FileSafetyTest, DirectoryOfListsThroughALinkPlantedInASharedDirectoryIsRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "two other users are needed, and only root can be them";
+  letEveryUserRunTheProgram();
   fs::permissions(directory_, fs::perms::owner_all | fs::perms::group_exec |
                                   fs::perms::others_exec | fs::perms::group_read |
                                   fs::perms::others_read);
