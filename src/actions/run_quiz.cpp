@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "actions/run_quiz.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "actions/file_error_report.h"
-#include "actions/missed_words.h"
 #include "console/console.h"
 #include "console/field_editor.h"
 #include "console/prompt_line.h"
@@ -38,11 +35,10 @@ constexpr QuestionLabels ASKING_DEFINITIONS{"Word:       ", "Definition> "};
 
 // The state of one run; nothing of it outlives the run.
 struct QuizRun {
-  QuizDirection direction;            // which text of each pair is asked for
-  AnsweredRight answeredRight{};      // word answered right in each slot, 0 while open
-  int rightCount = 0;                 // right answers so far
-  int wrongCount = 0;                 // wrong answers so far
-  std::optional<MissedWords> missed;  // where the words answered wrong are kept, if anywhere
+  QuizDirection direction;        // which text of each pair is asked for
+  AnsweredRight answeredRight{};  // word answered right in each slot, 0 while open
+  int rightCount = 0;             // right answers so far
+  int wrongCount = 0;             // wrong answers so far
 
   bool asksWords() const { return direction == QuizDirection::WordFromDefinition; }
   const QuestionLabels& labels() const { return asksWords() ? ASKING_WORDS : ASKING_DEFINITIONS; }
@@ -91,7 +87,6 @@ bool askWord(Console& console, const VocabList& list, int word, QuizRun& run) {
     console.bell();
   } else {
     ++run.wrongCount;
-    if (run.missed) run.missed->answeredWrong(word);
     console.writeText("Sorry, the correct answer was: ", false);
     console.writeText(rightAnswer, true);
     // Sounds on while the user reads the answer and presses Enter.
@@ -117,12 +112,11 @@ void showSummary(Console& console, const QuizRun& run) {
 void runQuiz(Console& console, Clock& clock, int quizReady, const VocabList& list,
              RandomGenerator& random, const Settings& settings) {
   console.clearScreen();
-  QuizRun run{.direction = settings.quizDirection, .missed = std::nullopt};
+  QuizRun run{settings.quizDirection};
   if (quizReady == 0) {
     sayNoListIsReady(console);
     return;
   }
-  if (!settings.missedList.empty()) run.missed.emplace(settings.missedList, list);
   const int slots = list.wordCount;
   for (int slot = 1; slot <= slots;) {
     const int word = drawWord(slot, run.answeredRight, slots, clock, random);
@@ -133,10 +127,6 @@ void runQuiz(Console& console, Clock& clock, int quizReady, const VocabList& lis
     console.clearScreen();
   }
   showSummary(console, run);
-  if (run.missed && run.missed->saveFailed()) {
-    writeFileErrorReport(console);
-    console.pause(2);
-  }
 }
 
 }  // namespace lexibox
