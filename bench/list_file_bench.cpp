@@ -202,7 +202,7 @@ void BM_ExportList(benchmark::State& state) {
   saveList("bench.vcb", accentedListFor(state.range(0)));
   std::ostringstream out, err;
   measure(state, "bench.vcb", [&] {
-    if (exportList("bench", "bench.txt", out, err) != 0) std::abort();
+    if (exportList("bench", "bench.txt", "", out, err) != 0) std::abort();
   });
 }
 
@@ -211,9 +211,9 @@ void BM_ImportList(benchmark::State& state) {
   const test_support::ScratchDirectory directory;
   saveList("bench.vcb", accentedListFor(state.range(0)));
   std::ostringstream out, err;
-  if (exportList("bench", "bench.txt", out, err) != 0) std::abort();
+  if (exportList("bench", "bench.txt", "", out, err) != 0) std::abort();
   measure(state, "bench.txt", [&] {
-    if (importList("bench.txt", "copy", {}, "", out, err) != 0) std::abort();
+    if (importList("bench.txt", "copy", {}, "", err) != 0) std::abort();
   });
 }
 
@@ -223,7 +223,7 @@ void BM_PlainReadText(benchmark::State& state) {
   const test_support::ScratchDirectory directory;
   saveList("bench.vcb", accentedListFor(state.range(0)));
   std::ostringstream out, err;
-  if (exportList("bench", "bench.txt", out, err) != 0) std::abort();
+  if (exportList("bench", "bench.txt", "", out, err) != 0) std::abort();
   measure(state, "bench.txt", [&] { benchmark::DoNotOptimize(plainRead("bench.txt")); });
 }
 
@@ -232,7 +232,7 @@ void BM_ImportConversion(benchmark::State& state) {
   const test_support::ScratchDirectory directory;
   saveList("bench.vcb", accentedListFor(state.range(0)));
   std::ostringstream out, err;
-  if (exportList("bench", "bench.txt", out, err) != 0) std::abort();
+  if (exportList("bench", "bench.txt", "", out, err) != 0) std::abort();
   std::ifstream file("bench.txt", std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   measure(state, "bench.txt", [&] {

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "actions/run_quiz.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "actions/file_error_report.h"
+#include "actions/missed_words.h"
 #include "console/console.h"
 #include "console/field_editor.h"
 #include "console/prompt_line.h"
@@ -35,10 +38,11 @@ constexpr QuestionLabels ASKING_DEFINITIONS{"Word:       ", "Definition> "};
 
 // The state of one run; nothing of it outlives the run.
 struct QuizRun {
-  QuizDirection direction;        // which text of each pair is asked for
-  AnsweredRight answeredRight{};  // word answered right in each slot, 0 while open
-  int rightCount = 0;             // right answers so far
-  int wrongCount = 0;             // wrong answers so far
+  QuizDirection direction;            // which text of each pair is asked for
+  AnsweredRight answeredRight{};      // word answered right in each slot, 0 while open
+  int rightCount = 0;                 // right answers so far
+  int wrongCount = 0;                 // wrong answers so far
+  std::optional<MissedWords> missed;  // where the words answered wrong are kept, if anywhere
 
   bool asksWords() const { return direction == QuizDirection::WordFromDefinition; }
   const QuestionLabels& labels() const { return asksWords() ? ASKING_WORDS : ASKING_DEFINITIONS; }
@@ -87,6 +91,7 @@ bool askWord(Console& console, const VocabList& list, int word, QuizRun& run) {
     console.bell();
   } else {
     ++run.wrongCount;
+    if (run.missed) run.missed->answeredWrong(word);
     console.writeText("Sorry, the correct answer was: ", false);
     console.writeText(rightAnswer, true);
     // Sounds on while the user reads the answer and presses Enter.
@@ -112,11 +117,12 @@ void showSummary(Console& console, const QuizRun& run) {
 void runQuiz(Console& console, Clock& clock, int quizReady, const VocabList& list,
              RandomGenerator& random, const Settings& settings) {
   console.clearScreen();
-  QuizRun run{settings.quizDirection};
+  QuizRun run{.direction = settings.quizDirection, .missed = std::nullopt};
   if (quizReady == 0) {
     sayNoListIsReady(console);
     return;
   }
+  if (!settings.missedList.empty()) run.missed.emplace(settings.missedList, list);
   const int slots = list.wordCount;
   for (int slot = 1; slot <= slots;) {
     const int word = drawWord(slot, run.answeredRight, slots, clock, random);
@@ -127,6 +133,10 @@ void runQuiz(Console& console, Clock& clock, int quizReady, const VocabList& lis
     console.clearScreen();
   }
   showSummary(console, run);
+  if (run.missed && run.missed->saveFailed()) {
+    writeFileErrorReport(console);
+    console.pause(2);
+  }
 }
 
 }  // namespace lexibox

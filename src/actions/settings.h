@@ -22,6 +22,7 @@ struct Settings {
   QuizDirection quizDirection = QuizDirection::WordFromDefinition;  // which way the quiz asks
   SpeakerMaker speaker;    // the sound backend an option chose; empty: the sound device
   std::string listToOpen;  // the list named on the command line, loaded at start; empty: none
+  std::string missedList;  // where a quiz keeps the words answered wrong, as typed; empty: nowhere
 };
 
 }  // namespace lexibox

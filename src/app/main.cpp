@@ -11,6 +11,7 @@
 #include "actions/settings.h"
 #include "app/command_line.h"
 #include "app/main_menu.h"
+#include "app/named_list.h"
 #include "app/real_platform.h"
 #include "app/run_command_line.h"
 #include "console/console.h"
@@ -54,9 +55,9 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   lexibox::CommandLine line =
       lexibox::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  lexibox::takeListToOpen(line);
   // Arguments ask for a command that needs no terminal.
   if (line.kind != lexibox::CommandKind::Interactive) return runCommandInOneLine(line);
-  if (!line.operands.empty()) line.settings.listToOpen = line.operands.front();
   if (const auto status = lexibox::enterListDirectory(line.settings)) return *status;
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     reportFailure("needs a terminal (standard input and output must be a tty)");

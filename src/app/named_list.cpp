@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/named_list.h"
 
+#include "app/command_line.h"
 #include "convert/cp437_glyphs.h"
 #include "lists/list_file_lookup.h"
 #include "lists/list_file_name.h"
@@ -33,6 +34,17 @@ std::optional<std::string> listNameToSave(std::string_view name, std::string& er
     return bytes;
   }
   return std::nullopt;
+}
+
+void takeListToOpen(CommandLine& line) {
+  if (line.kind != CommandKind::Interactive || line.operands.empty()) return;
+  Settings& settings = line.settings;
+  settings.listToOpen = line.operands.front();
+  if (settings.missedList.empty() || typedListName(settings.listToOpen) != settings.missedList) {
+    return;
+  }
+  line.kind = CommandKind::Usage;
+  line.usageError = "the list of missed words '" + settings.listToOpen + "' is the LIST to load";
 }
 
 }  // namespace lexibox

@@ -7,6 +7,8 @@
 
 namespace lexibox {
 
+struct CommandLine;
+
 // A list named on the command line as the dialogues have it typed: code
 // page 437 bytes, a suffix in any case the user wrote taken off. Nothing when
 // the name is not UTF-8 or holds a character that code page 437 lacks.
@@ -26,5 +28,10 @@ std::string listNameShown(std::string_view list);
 // to what follows the name in a message, when a list cannot be saved under
 // it.
 std::optional<std::string> listNameToSave(std::string_view name, std::string& error);
+
+// Takes the operand of the program on the terminal, if any, as the list to
+// load at start. A list of missed words that is that very list would be
+// replaced by the first wrong answer: the line becomes a usage error.
+void takeListToOpen(CommandLine& line);
 
 }  // namespace lexibox

@@ -6,9 +6,11 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "app/command_line.h"
+#include "app/named_list.h"
 #include "convert/text_layout.h"
 
 namespace lexibox {
@@ -46,10 +48,6 @@ std::string directoryRefusal(std::string_view name) {
   return "names '" + path + "': " + std::strerror(error);
 }
 
-constexpr std::string_view SEPARATOR_REFUSAL =
-    "takes a text without double quotes or line ends, or a name: tab, comma, semicolon, pipe, "
-    "colon or space";
-
 std::string takeSeparator(CommandLine& line, std::string separator) {
   std::optional<std::string>& current = line.importOptions.separator;
   if (current && *current != separator) return "names a separator other than the one given before";
@@ -63,166 +61,146 @@ std::vector<std::string_view> encodingChoices() {
 
 // The rows in the order --help lists them. Captureless lambdas are the
 // setters: what each option sets stands in its own row.
-constexpr std::array OPTIONS =
-    std::to_array<OptionRow>({
-        {.longName = "quiet",
-         .shortName = 'q',
-         .help = "no key clicks and no tones (the terminal's bell stays)",
-         .in = ON_TERMINAL,
-         .set = settingsSwitch<&Settings::quiet>},
-        {.longName = "reverse",
-         .shortName = 'r',
-         .help = "the quiz shows each word and asks its definition",
-         .in = ON_TERMINAL,
-         .set =
-             [](CommandLine& line, std::string_view) {
-               line.settings.quizDirection = QuizDirection::DefinitionFromWord;
-               return std::string();
-             }},
-        {.longName = "directory",
-         .shortName = 'C',
-         .value = "DIR",
-         .help = "list, open and save the lists in DIR, the commands' too (their INPUT and "
-                 "OUTPUT are named from where lexibox started)",
-         .in = "lexibox export import",
-         .set =
-             [](CommandLine& line, std::string_view directory) {
-               line.settings.directory = directory;
-               return directoryRefusal(directory);
-             },
-         .offer = Offer::Directories},
-        {.longName = "encoding",
-         .value = "NAME",
-         .help = "the text's encoding, any iconv knows (windows-1252, latin1, ...); default "
-                 "UTF-8, or UTF-16/32 by its mark or its bytes 0",
-         .in = "import",
-         .set =
-             [](CommandLine& line, std::string_view encoding) {
-               line.importOptions.encoding = std::string(encoding);
-               return std::string();
-             },
-         .offer = Offer::Words,
-         .choices = encodingChoices},
-        {.longName = "separator",
-         .value = "SEP",
-         .help = "what parts the fields: tab, comma, semicolon, pipe, colon, space, or any text "
-                 "(' - '); default: a #separator: header, or the one of tab ; , | that splits "
-                 "each of the first 200 rows alike",
-         .in = "import",
-         .set =
-             [](CommandLine& line, std::string_view name) {
-               std::optional<std::string> separator = separatorNamed(name);
-               if (!separator) return std::string(SEPARATOR_REFUSAL);
-               return takeSeparator(line, std::move(*separator));
-             },
-         .offer = Offer::Words,
-         .choices = separatorNames},
-        {.longName = "record-separator",
-         .value = "SEP",
-         .help = "what stands between cards on one line, as --separator names it (the line's "
-                 "end parts them too)",
-         .in = "import",
-         .set =
-             [](CommandLine& line, std::string_view name) {
-               std::optional<std::string> separator = separatorNamed(name);
-               if (!separator) return std::string(SEPARATOR_REFUSAL);
-               line.importOptions.recordSeparator = std::move(separator);
-               return std::string();
-             },
-         .offer = Offer::Words,
-         .choices = separatorNames},
-        {.longName = "tsv",
-         .help = "the separator is TAB",
-         .in = "import",
-         .set = [](CommandLine& line, std::string_view) { return takeSeparator(line, "\t"); }},
-        {.longName = "csv",
-         .help = "the separator is the comma",
-         .in = "import",
-         .set = [](CommandLine& line, std::string_view) { return takeSeparator(line, ","); }},
-        {.longName = "columns",
-         .value = "W,D",
-         .help = "the word's and the definition's columns (default 1,2)",
-         .in = "import",
-         .set =
-             [](CommandLine& line, std::string_view columns) {
-               line.importOptions.columns = pairColumnsNamed(columns);
-               if (line.importOptions.columns) return std::string();
-               return std::string(
-                   "takes two different columns from 1, the word's and the definition's");
-             }},
-        {.longName = "header",
-         .help = "the first row names the columns: skip it (default: skipped when it holds names "
-                 "such as Front, mot, English)",
-         .in = "import",
-         .set =
-             [](CommandLine& line, std::string_view) {
-               line.importOptions.header = true;
-               return std::string(line.importOptions.noHeader ? "cannot stand with --no-header"
-                                                              : "");
-             }},
-        {.longName = "no-header",
-         .help = "the first row is a pair, even when it looks like names of columns",
-         .in = "import",
-         .set =
-             [](CommandLine& line, std::string_view) {
-               line.importOptions.noHeader = true;
-               return std::string(line.importOptions.header ? "cannot stand with --header" : "");
-             }},
-        {.longName = "dry-run",
-         .help = "save nothing: print the pairs as they would be stored, as export writes them, "
-                 "and the line that says what was guessed",
-         .in = "import",
-         .set = importSwitch<&ImportOptions::dryRun>},
-        {.longName = "html",
-         .help = "the fields are HTML (as #html:true says): the text it shows, tags dropped, "
-                 "entities decoded",
-         .in = "import",
-         .set = importSwitch<&ImportOptions::html>},
-        {.longName = "glyphs",
-         .help = "the text is an export of lexibox (one written before its #lexibox:glyphs "
-                 "header): every symbol is its byte",
-         .in = "import",
-         .set = importSwitch<&ImportOptions::glyphs>},
-        {.longName = "substitute",
-         .help =
-             "store what code page 437 lacks as the nearest it has (oe for \xC5\x93, A for "
+constexpr std::array OPTIONS = std::to_array<OptionRow>({
+    {.longName = "quiet",
+     .shortName = 'q',
+     .help = "no key clicks and no tones (the terminal's bell stays)",
+     .in = ON_TERMINAL,
+     .set = settingsSwitch<&Settings::quiet>},
+    {.longName = "reverse",
+     .shortName = 'r',
+     .help = "the quiz shows each word and asks its definition",
+     .in = ON_TERMINAL,
+     .set =
+         [](CommandLine& line, std::string_view) {
+           line.settings.quizDirection = QuizDirection::DefinitionFromWord;
+           return std::string();
+         }},
+    {.longName = "directory",
+     .shortName = 'C',
+     .value = "DIR",
+     .help = "list, open and save the lists in DIR, the commands' too (their INPUT and "
+             "OUTPUT are named from where lexibox started)",
+     .in = "lexibox export import",
+     .set =
+         [](CommandLine& line, std::string_view directory) {
+           line.settings.directory = directory;
+           return directoryRefusal(directory);
+         },
+     .offer = Offer::Directories},
+    {.longName = "save-missed",
+     .value = "NAME",
+     .help = "a quiz saves the words answered wrong as the list NAME, after each first "
+             "wrong answer, so that lexibox NAME drills them next",
+     .in = ON_TERMINAL,
+     .set =
+         [](CommandLine& line, std::string_view name) {
+           std::string error;
+           const std::optional<std::string> typed = listNameToSave(name, error);
+           if (!typed) return "takes a list's name: '" + std::string(name) + "' " + error;
+           line.settings.missedList = *typed;
+           return std::string();
+         },
+     .offer = Offer::Lists},
+    {.longName = "encoding",
+     .value = "NAME",
+     .help = "the text's encoding, any iconv knows (windows-1252, latin1, ...); default "
+             "UTF-8, or UTF-16/32 by its mark or its bytes 0",
+     .in = "import",
+     .set =
+         [](CommandLine& line, std::string_view encoding) {
+           line.importOptions.encoding = std::string(encoding);
+           return std::string();
+         },
+     .offer = Offer::Words,
+     .choices = encodingChoices},
+    {.longName = "separator",
+     .value = "SEP",
+     .help = "one character, or tab, comma, semicolon, pipe, colon, space; default: a "
+             "#separator: header, or the first lines tell",
+     .in = "import",
+     .set =
+         [](CommandLine& line, std::string_view name) {
+           std::optional<std::string> separator = separatorNamed(name);
+           if (!separator) {
+             return std::string(
+                 "takes one character, or its name: tab, comma, semicolon, pipe, colon or space");
+           }
+           return takeSeparator(line, std::move(*separator));
+         },
+     .offer = Offer::Words,
+     .choices = separatorNames},
+    {.longName = "tsv",
+     .help = "the separator is TAB",
+     .in = "import",
+     .set = [](CommandLine& line, std::string_view) { return takeSeparator(line, "\t"); }},
+    {.longName = "csv",
+     .help = "the separator is the comma",
+     .in = "import",
+     .set = [](CommandLine& line, std::string_view) { return takeSeparator(line, ","); }},
+    {.longName = "columns",
+     .value = "W,D",
+     .help = "the word's and the definition's columns (default 1,2)",
+     .in = "import",
+     .set =
+         [](CommandLine& line, std::string_view columns) {
+           line.importOptions.columns = pairColumnsNamed(columns);
+           if (line.importOptions.columns) return std::string();
+           return std::string(
+               "takes two different columns from 1, the word's and the definition's");
+         }},
+    {.longName = "header",
+     .help = "the first row names the columns: skip it",
+     .in = "import",
+     .set = importSwitch<&ImportOptions::header>},
+    {.longName = "html",
+     .help = "the fields are HTML (as #html:true says): the text it shows, tags dropped, "
+             "entities decoded",
+     .in = "import",
+     .set = importSwitch<&ImportOptions::html>},
+    {.longName = "glyphs",
+     .help = "the text is an export of lexibox (one written before its #lexibox:glyphs "
+             "header): every symbol is its byte",
+     .in = "import",
+     .set = importSwitch<&ImportOptions::glyphs>},
+    {.longName = "substitute",
+     .help = "store what code page 437 lacks as the nearest it has (oe for \xC5\x93, A for "
              "\xC3\x80, ' for \xE2\x80\x9C) and drop accents and emoji it cannot keep, each one "
              "reported",
-         .in = "import",
-         .set = importSwitch<&ImportOptions::substitute>},
-        {.longName = "split",
-         .help = "more than 500 pairs: save NAME1.vcb, NAME2.vcb, ...",
-         .in = "import",
-         .set = importSwitch<&ImportOptions::split>},
-        {.longName = "comment",
-         .value = "TEXT",
-         .help = "the list's comment, when the input has none",
-         .in = "import",
-         .set =
-             [](CommandLine& line, std::string_view comment) {
-               line.importOptions.comment = std::string(comment);
-               return std::string();
-             }},
-        {.longName = "help",
-         .shortName = 'h',
-         .help = "show this help and exit (the rest is not read)",
-         .in = EVERYWHERE,
-         .set = [](CommandLine& line, std::string_view) { return takes(CommandKind::Help, line); },
-         .endsLine = true},
-        {.longName = "version",
-         .shortName = 'V',
-         .help = "show the version and exit (the rest is not read)",
-         .in = EVERYWHERE,
-         .set = [](CommandLine& line,
-                   std::string_view) { return takes(CommandKind::Version, line); },
-         .endsLine = true},
-        // For the completion, which reads the options from the program itself.
-        {.longName = "list-options",
-         .in = ON_TERMINAL,
-         .set = [](CommandLine& line,
-                   std::string_view) { return takes(CommandKind::OptionList, line); },
-         .endsLine = true},
-    });
+     .in = "import",
+     .set = importSwitch<&ImportOptions::substitute>},
+    {.longName = "split",
+     .help = "more than 500 pairs: save NAME1.vcb, NAME2.vcb, ...",
+     .in = "import",
+     .set = importSwitch<&ImportOptions::split>},
+    {.longName = "comment",
+     .value = "TEXT",
+     .help = "the list's comment, when the input has none",
+     .in = "import",
+     .set =
+         [](CommandLine& line, std::string_view comment) {
+           line.importOptions.comment = std::string(comment);
+           return std::string();
+         }},
+    {.longName = "help",
+     .shortName = 'h',
+     .help = "show this help and exit (the rest is not read)",
+     .in = EVERYWHERE,
+     .set = [](CommandLine& line, std::string_view) { return takes(CommandKind::Help, line); },
+     .endsLine = true},
+    {.longName = "version",
+     .shortName = 'V',
+     .help = "show the version and exit (the rest is not read)",
+     .in = EVERYWHERE,
+     .set = [](CommandLine& line, std::string_view) { return takes(CommandKind::Version, line); },
+     .endsLine = true},
+    // For the completion, which reads the options from the program itself.
+    {.longName = "list-options",
+     .in = ON_TERMINAL,
+     .set = [](CommandLine& line,
+               std::string_view) { return takes(CommandKind::OptionList, line); },
+     .endsLine = true},
+});
 
 }  // namespace
 

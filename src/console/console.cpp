@@ -102,6 +102,9 @@ void Console::tone(int hertz, double ticks) {
 
 void Console::bell() {
   waitForTone();
+  // The bell belongs to what was written before it: shown first, also
+  // where no tone's wait has shown it already (sound off, keys typed at once).
+  present();
   platform_.terminal.ringBell();
 }
 

@@ -48,7 +48,7 @@ class Console {
   // once; with Sound::Off only checks its arguments. Throws std::invalid_argument for a frequency
   // below 37 Hz or a negative duration.
   void tone(int hertz, double ticks);
-  // Waits for a sounding tone to end, then rings the bell.
+  // Waits for a sounding tone to end, shows the screen, then rings the bell.
   void bell();
   // Waits until the sounding tone, if any, has ended.
   void waitForTone();

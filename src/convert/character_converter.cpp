@@ -41,6 +41,25 @@ bool passesAsIs(unsigned char byte, TextRole role) {
   return isPrintableAscii(byte) && (!isField(role) || byte != DOUBLE_QUOTE);
 }
 
+// The end of the run of bytes from `from` that pass as they are in `role`,
+// at most `end`. Most of a text is such runs: a look-up a byte, with the
+// role weighed once for the run rather than at each byte.
+std::size_t endOfPassingRun(std::string_view text, std::size_t from, std::size_t end,
+                            TextRole role) {
+  using ByteSet = std::array<bool, 256>;
+  static const std::array<ByteSet, 2> passing = [] {
+    std::array<ByteSet, 2> sets{};
+    for (std::size_t byte = 0; byte < sets[0].size(); ++byte) {
+      sets[0][byte] = passesAsIs(static_cast<unsigned char>(byte), TextRole::Word);
+      sets[1][byte] = passesAsIs(static_cast<unsigned char>(byte), TextRole::Comment);
+    }
+    return sets;
+  }();
+  const ByteSet& passes = passing[isField(role) ? 0 : 1];
+  while (from < end && passes[static_cast<unsigned char>(text[from])]) ++from;
+  return from;
+}
+
 // Why a character that stands for no byte at all cannot be stored.
 Refusal refusalWithoutByte(char32_t codePoint) {
   if (codePoint == 0) {
@@ -172,9 +191,38 @@ void CharacterConverter::append(std::string& out, const SplitField& field, std::
                                 std::size_t end, std::string_view source, TextRole role) {
   const std::size_t start = out.size();
   drops_.clear();
+  blanks_.clear();
   appendText(out, field, begin, end, source, role);
   refusals_.end();
+  if (origin_ == TextOrigin::Foreign && isField(role)) {
+    dropEndBlanks(out, start);
+  } else {
+    noteBlanks(start, out.size());
+  }
   closeGapsOfDrops(out, start);
+}
+
+// In text from other programs the blanks at a field's ends are dropped,
+// quoted or not, those that another space became included: a spreadsheet
+// cell keeps a blank typed after a word unseen, and the learner, typing the
+// word as it shows, could never answer it right.
+void CharacterConverter::dropEndBlanks(std::string& out, std::size_t start) {
+  const std::size_t first = std::min(out.find_first_not_of(BLANK, start), out.size());
+  const std::size_t last = first == out.size() ? first : out.find_last_not_of(BLANK) + 1;
+  noteBlanks(first, last);
+  out.erase(last);
+  out.erase(start, first - start);
+  for (std::size_t& drop : drops_) drop = std::clamp(drop, first, last) - (first - start);
+}
+
+// The other spaces stored as plain blanks, each where it now stands in the
+// text from `first` to `last`, or else dropped at one of its ends.
+void CharacterConverter::noteBlanks(std::size_t first, std::size_t last) {
+  for (const StoredBlank& blank : blanks_) {
+    const bool kept = blank.at >= first && blank.at < last;
+    note(blank.place, describeCharacter(blank.codePoint) +
+                          (kept ? " stored as a plain blank" : " dropped at a field's end"));
+  }
 }
 
 // Where a character between two blanks was dropped (an emoji in "le 👍
@@ -216,8 +264,7 @@ void CharacterConverter::appendText(std::string& out, const SplitField& field, s
   };
   std::size_t i = begin;
   while (i < end) {
-    std::size_t run = i;
-    while (run < end && passesAsIs(static_cast<unsigned char>(text[run]), role)) ++run;
+    std::size_t run = endOfPassingRun(text, i, end, role);
     if (run == end) {
       out.append(text.substr(i, run - i));
       return;
@@ -320,8 +367,9 @@ bool CharacterConverter::takeBlankOrInvisible(std::string& out, char32_t codePoi
                                               const TextPlace& place) {
   const CharacterKind kind = characterKind(codePoint);
   if (kind == CharacterKind::SpaceSeparator && codePoint != ' ') {
+    // Noted once the field's ends are known (see noteBlanks).
+    blanks_.push_back({out.size(), place, codePoint});
     out += ' ';
-    note(place, describeCharacter(codePoint) + " stored as a plain blank");
     return true;
   }
   if (kind == CharacterKind::Invisible) {

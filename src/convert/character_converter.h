@@ -43,10 +43,12 @@ class CharacterConverter {
   TextOrigin origin() const { return origin_; }
 
   // Appends the bytes for the characters of `field`'s well-formed UTF-8 text
-  // from byte `begin` to byte `end`, normalised to NFC; `source` names the
-  // input in messages, and each error gets its own place, but for a run of
-  // refusals, which is one error (see RefusalRun). The places are found in
-  // one pass over the text, however many there are.
+  // from byte `begin` to byte `end`, normalised to NFC, without the blanks
+  // at its ends when it is a word or definition of foreign text (see
+  // dropEndBlanks); `source` names the input in messages, and each error
+  // gets its own place, but for a run of refusals, which is one error (see
+  // RefusalRun). The places are found in one pass over the text, however
+  // many there are.
   void append(std::string& out, const SplitField& field, std::size_t begin, std::size_t end,
               std::string_view source, TextRole role);
 
@@ -65,6 +67,9 @@ class CharacterConverter {
   bool substitute(std::string& out, char32_t codePoint, bool hasByte, const TextPlace& place,
                   TextRole role);
   void note(const TextPlace& place, const std::string& what);
+  // Drops the blanks at both ends of what was appended to `out` from `start` on.
+  void dropEndBlanks(std::string& out, std::size_t start);
+  void noteBlanks(std::size_t first, std::size_t last);
   // Makes one blank of the blanks around each place in `out`, from `start`
   // on, where a character was dropped.
   void closeGapsOfDrops(std::string& out, std::size_t start) const;
@@ -73,7 +78,14 @@ class CharacterConverter {
   ImportDiagnostics& diagnostics_;
   RefusalRun refusals_;
   TextOrigin origin_ = TextOrigin::Foreign;
+  // Another space stored as a plain blank at `at` of the text being appended.
+  struct StoredBlank {
+    std::size_t at;
+    TextPlace place;
+    char32_t codePoint;
+  };
   std::vector<std::size_t> drops_;  // where in the text being appended characters were dropped
+  std::vector<StoredBlank> blanks_;
 };
 
 // A character as messages name it: 'œ' (U+0153), or only U+0009 for a

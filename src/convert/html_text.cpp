@@ -60,6 +60,17 @@ bool holdsNoText(GumboTag tag) {
   return tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE;
 }
 
+// The file that an `<img>` element shows, if its source names one.
+void notePicture(const GumboElement& element, std::vector<std::string>& pictures) {
+  for (unsigned int i = 0; i < element.attributes.length; ++i) {
+    const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
+    if (std::string_view(attribute->name) == "src" && *attribute->value != '\0') {
+      pictures.emplace_back(attribute->value);
+      return;
+    }
+  }
+}
+
 // An element whose children are being shown.
 struct OpenElement {
   const GumboVector* children;
@@ -67,9 +78,16 @@ struct OpenElement {
   bool parts = false;     // its end parts the texts around it
 };
 
+// What a field's tree shows: its text, and its pictures' files apart.
+struct Shown {
+  OneLine line;
+  std::vector<std::string> pictures;
+};
+
 // Shows `node`; an element or the document is left open on `open`, to show
 // its children next.
-void enterNode(const GumboNode& node, std::vector<OpenElement>& open, OneLine& line) {
+void enterNode(const GumboNode& node, std::vector<OpenElement>& open, Shown& shown) {
+  OneLine& line = shown.line;
   switch (node.type) {
     case GUMBO_NODE_DOCUMENT:
       open.push_back({&node.v.document.children});
@@ -78,6 +96,7 @@ void enterNode(const GumboNode& node, std::vector<OpenElement>& open, OneLine& l
     case GUMBO_NODE_TEMPLATE: {
       const GumboElement& element = node.v.element;
       if (holdsNoText(element.tag)) return;
+      if (element.tag == GUMBO_TAG_IMG) notePicture(element, shown.pictures);
       const bool parts = partsTexts(element.tag);
       if (parts) line.separate();
       open.push_back({&element.children, 0, parts});
@@ -97,18 +116,18 @@ void enterNode(const GumboNode& node, std::vector<OpenElement>& open, OneLine& l
 
 // The tree in document order, with a stack of its own rather than the
 // program's: its depth is the document's.
-void appendTree(const GumboNode& root, OneLine& line) {
+void appendTree(const GumboNode& root, Shown& shown) {
   std::vector<OpenElement> open;
-  enterNode(root, open, line);
+  enterNode(root, open, shown);
   while (!open.empty()) {
     OpenElement& innermost = open.back();
     if (innermost.next == innermost.children->length) {
-      if (innermost.parts) line.separate();
+      if (innermost.parts) shown.line.separate();
       open.pop_back();
       continue;
     }
     const auto* child = static_cast<const GumboNode*>(innermost.children->data[innermost.next++]);
-    enterNode(*child, open, line);
+    enterNode(*child, open, shown);
   }
 }
 
@@ -122,7 +141,7 @@ struct OutputDeleter {
 
 HtmlText htmlToText(std::string_view html) {
   if (const HtmlNesting nesting = scanHtmlNesting(html); nesting.overBound) {
-    return {{}, nesting.overBound};
+    return {{}, nesting.overBound, {}};
   }
   // Parsed as the content of a page's body, where a field's HTML goes; the
   // parse errors of sloppy markup are of no use here and not kept.
@@ -132,9 +151,9 @@ HtmlText htmlToText(std::string_view html) {
   options.max_errors = 0;
   const std::unique_ptr<GumboOutput, OutputDeleter> output(
       gumbo.parseWithOptions(&options, html.data(), html.size()), OutputDeleter{&gumbo, &options});
-  OneLine line;
-  appendTree(*output->root, line);
-  return {line.take(), std::nullopt};
+  Shown shown;
+  appendTree(*output->root, shown);
+  return {shown.line.take(), std::nullopt, std::move(shown.pictures)};
 }
 
 }  // namespace lexibox

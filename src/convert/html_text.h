@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lexibox {
 
@@ -16,10 +17,13 @@ namespace lexibox {
 // and style sheets hold is not shown and is dropped. UTF-8 in and out.
 // HTML that may nest deeper than MOST_NESTED_HTML_ELEMENTS (see
 // scanHtmlNesting) is not parsed: nothing is shown, and `overNested` says
-// where the tag that goes too deep begins.
+// where the tag that goes too deep begins. The file names of the field's
+// pictures (`<img src>`) are kept apart, in their order, for a field that
+// shows nothing else.
 struct HtmlText {
   std::string text;
   std::optional<std::size_t> overNested;
+  std::vector<std::string> pictures;
 };
 HtmlText htmlToText(std::string_view html);
 

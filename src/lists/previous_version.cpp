@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "lists/file_error.h"
+#include "lists/numbered_versions.h"
 #include "lists/shared_directory.h"
 #include "lists/temporary_file.h"
 #include "posix/retry.h"
@@ -53,19 +54,23 @@ std::string linkAside(const SaveTarget& target) {
   return "";
 }
 
+// The whole file `from`, read from its start whatever its offset, into `to`.
 bool copyBytes(int from, int to) {
   const auto buffer = std::make_unique_for_overwrite<char[]>(COPY_CHUNK_BYTES);
-  for (;;) {
-    const ssize_t got = ::read(from, buffer.get(), COPY_CHUNK_BYTES);
-    if (got < 0 && errno == EINTR) continue;
+  for (off_t offset = 0;;) {
+    const ssize_t got =
+        retryOnInterrupt([&] { return ::pread(from, buffer.get(), COPY_CHUNK_BYTES, offset); });
     if (got <= 0) return got == 0;
     errno = EIO;  // what a write that takes nothing and says nothing reports
     if (!writeAll(to, std::string_view(buffer.get(), static_cast<std::size_t>(got)))) return false;
+    offset += got;
   }
 }
 
-// A copy of the old file, with its permissions, as NAME~.
-void copyAside(const SaveTarget& target, int source, mode_t mode) {
+}  // namespace
+
+void copyBeside(const SaveTarget& target, int source, mode_t mode,
+                const std::function<int(TemporaryFile&)>& place) {
   TemporaryFile copy(target);
   int error = 0;
   if (retryOnInterrupt([&] { return ::fchmod(copy.fd(), mode); }) != 0 ||
@@ -73,11 +78,9 @@ void copyAside(const SaveTarget& target, int source, mode_t mode) {
     error = errno;
   const int closed = copy.close();
   if (error == 0) error = closed;
-  if (error == 0) error = copy.moveTo(previousVersionName(target));
+  if (error == 0) error = place(copy);
   if (error != 0) throw systemFileError(CANNOT_KEEP, error);
 }
-
-}  // namespace
 
 // The old file is held open, with a shared lock, while its second name
 // exists: the lock tells another save that the name is in use although the
@@ -95,9 +98,14 @@ void keepPreviousVersion(const SaveTarget& target, KeepBy method) {
   if (alreadyKept(target, status)) return;
   checkMayKeep(target, status);
   lockWholeFile(old.get(), false);
+  keepNumberedVersion(target, old.get());
   const std::string linkName =
       method == KeepBy::HARD_LINK_OR_COPY ? linkAside(target) : std::string();
-  if (linkName.empty()) return copyAside(target, old.get(), status.st_mode & 07777);
+  if (linkName.empty()) {
+    return copyBeside(target, old.get(), status.st_mode & 07777, [&](TemporaryFile& copy) {
+      return copy.moveTo(previousVersionName(target));
+    });
+  }
   const bool renamed = retryOnInterrupt([&] {
                          return ::renameat(target.directory(), linkName.c_str(), target.directory(),
                                            previousVersionName(target).c_str());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "lists/save_target.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -148,6 +149,21 @@ void enterDirectoryByLinkRule(const std::string& path) {
 
 std::string previousVersionName(const SaveTarget& target) {
   return target.name() + "~";
+}
+
+std::vector<std::string> namesInDirectory(const SaveTarget& target) {
+  std::vector<std::string> names;
+  const int listing = retryOnInterrupt(
+      [&] { return ::openat(target.directory(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (listing < 0) return names;
+  DIR* entries = ::fdopendir(listing);
+  if (entries == nullptr) {
+    ::close(listing);
+    return names;
+  }
+  while (const dirent* entry = ::readdir(entries)) names.emplace_back(entry->d_name);
+  ::closedir(entries);
+  return names;
 }
 
 }  // namespace lexibox

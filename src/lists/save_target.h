@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "posix/unique_fd.h"
 
@@ -45,5 +46,9 @@ void enterDirectoryByLinkRule(const std::string& path);
 
 // The name under which the file that a save replaced is kept: NAME~.
 std::string previousVersionName(const SaveTarget& target);
+
+// The names in the target's directory, in the order it gives them; none when
+// it cannot be read (what is looked for there is then not found).
+std::vector<std::string> namesInDirectory(const SaveTarget& target);
 
 }  // namespace lexibox

@@ -16,7 +16,8 @@ bool stickyBitForbids(const struct stat& directory, const struct stat& file);
 
 // Refuses, before anything is made for it, a save that the sticky bit of the
 // target's directory would stop halfway: the file there, or with
-// KeepPrevious::YES its previous version NAME~, belongs to another user. The
+// KeepPrevious::YES its previous version NAME~ or a numbered version the
+// save would remove, belongs to another user. The
 // new file could not take its place, and a second name made to keep it
 // would belong to that user and could be neither moved nor removed. Throws
 // FileError, saying why and suggesting another name.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "lists/temporary_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,21 +131,20 @@ int TemporaryFile::moveTo(const std::string& name) {
   return moved_ ? 0 : errno;
 }
 
+int TemporaryFile::moveToNewName(const std::string& name) {
+  moved_ = retryOnInterrupt([&] {
+             return ::renameat2(directory_.get(), name_.c_str(), directory_.get(), name.c_str(),
+                                RENAME_NOREPLACE);
+           }) == 0;
+  return moved_ ? 0 : errno;
+}
+
 void removeStaleTemporaries(const SaveTarget& target) {
-  const int listing = retryOnInterrupt(
-      [&] { return ::openat(target.directory(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-  if (listing < 0) return;
-  DIR* entries = ::fdopendir(listing);
-  if (entries == nullptr) {
-    ::close(listing);
-    return;
-  }
   const std::string prefix = temporaryPrefix(target.name());
-  while (const dirent* entry = ::readdir(entries)) {
-    if (isTemporaryName(entry->d_name, prefix) && isStale(target.directory(), entry->d_name))
-      retryOnInterrupt([&] { return ::unlinkat(target.directory(), entry->d_name, 0); });
+  for (const std::string& name : namesInDirectory(target)) {
+    if (isTemporaryName(name, prefix) && isStale(target.directory(), name.c_str()))
+      retryOnInterrupt([&] { return ::unlinkat(target.directory(), name.c_str(), 0); });
   }
-  ::closedir(entries);
 }
 
 }  // namespace lexibox

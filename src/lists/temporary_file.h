@@ -36,6 +36,8 @@ class TemporaryFile {
   // Moves the closed file over `name` in the target's directory in one step,
   // replacing what is there; the error number on failure, else 0.
   int moveTo(const std::string& name);
+  // The same to a name that nothing holds yet: EEXIST when one does.
+  int moveToNewName(const std::string& name);
 
  private:
   UniqueFd directory_;  // the target's directory, its own descriptor of it

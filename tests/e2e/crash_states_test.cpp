@@ -3,8 +3,9 @@
 // the file-system calls of one real save are recorded through the preloaded
 // shim, each state that the calls done so far could leave on the disk is
 // built in a directory of its own, and each must hold the old or the new
-// list whole, a whole earlier list or none as NAME~, and nothing that the
-// next save does not clear.
+// list whole, a whole earlier list or none as NAME~, the list NAME~ held
+// there or in its numbered version NAME.~1~, and nothing that the next save
+// does not clear.
 //
 // The disk is modelled on ext4 in its ordered mode, and more pessimistic
 // where that is simpler:
@@ -54,6 +55,11 @@ constexpr const char* NEXT_TEXT = "oiseau\tbird\n";
 constexpr const char* NEXT = "\r\n\"oiseau\",\"bird\"\r\n";
 constexpr const char* TARGET = "a.vcb";
 constexpr const char* KEPT = "a.vcb~";
+constexpr const char* NUMBERED_PREFIX = "a.vcb.~";
+
+std::string numbered(int number) {
+  return NUMBERED_PREFIX + std::to_string(number) + "~";
+}
 
 struct Inode {
   std::string data;
@@ -339,16 +345,33 @@ class CrashStateTest : public ::testing::Test {
       if (disk.names.count(KEPT) != 0 && contentsOf(disk, KEPT) != before &&
           contentsOf(disk, KEPT) != keptBefore)
         findings.broken.push_back(where + "a.vcb~ is no whole earlier list");
+      if (disk.names.count(numbered(1)) != 0 && contentsOf(disk, numbered(1)) != keptBefore)
+        findings.broken.push_back(where + "a.vcb.~1~ is not the list a.vcb~ held");
+      if (!keptBefore.empty() && keptBefore != before && contentsOf(disk, KEPT) != keptBefore &&
+          contentsOf(disk, numbered(1)) != keptBefore)
+        findings.broken.push_back(where + "the list a.vcb~ held is lost");
       materialise(disk, directory);
-      checkNextSave(directory, hasTarget ? std::optional(now) : std::nullopt, where, findings);
+      checkNextSave(directory, disk, where, findings);
       fs::remove_all(directory);
     }
     return findings;
   }
 
-  // The next save, long after the crash, leaves only the lists.
-  void checkNextSave(const fs::path& directory, const std::optional<std::string>& current,
-                     const std::string& where, Findings& findings) {
+  // The next save, long after the crash, leaves only the lists: the crash's
+  // numbered versions, and the one it adds when a.vcb~ gives way to a.vcb
+  // with other bytes.
+  void checkNextSave(const fs::path& directory, const DiskState& disk, const std::string& where,
+                     Findings& findings) {
+    const std::optional<std::string> current =
+        disk.names.count(TARGET) != 0 ? std::optional(contentsOf(disk, TARGET)) : std::nullopt;
+    std::set<std::string> expected{TARGET, "in.txt"};
+    int highest = 0;
+    for (int number = 1; disk.names.count(numbered(number)) != 0; ++number) {
+      expected.insert(numbered(number));
+      highest = number;
+    }
+    if (current && disk.names.count(KEPT) != 0 && contentsOf(disk, KEPT) != *current)
+      expected.insert(numbered(highest + 1));
     const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
     for (const auto& entry : fs::directory_iterator(directory))
       fs::last_write_time(entry.path(), past);
@@ -358,7 +381,6 @@ class CrashStateTest : public ::testing::Test {
       return;
     }
     const std::set<std::string> left = entriesOf(directory);
-    std::set<std::string> expected{TARGET, "in.txt"};
     if (current) expected.insert(KEPT);
     if (left != expected || readBytes(directory / TARGET) != NEXT ||
         (current && readBytes(directory / KEPT) != *current)) {

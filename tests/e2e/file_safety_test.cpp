@@ -51,8 +51,24 @@ class FileSafetyTest : public ::testing::Test {
   // Runs a shell command line in `where` (the test's directory when empty),
   // with $0 the program.
   PlainRunResult shell(const std::string& commandLine, const fs::path& where = {}) {
-    return runWithoutTerminal({"/bin/sh", "-c", commandLine, programUnderTest()},
+    return runWithoutTerminal({"/bin/sh", "-c", commandLine, program_},
                               where.empty() ? directory_ : where, "/dev/null", RUN_LIMIT);
+  }
+
+  // The other users must be able to run the program, and the build may lie
+  // in a directory only its owner may enter (a tarball unpacked under
+  // mktemp -d): they run a copy in a directory of its own that all may enter.
+  // A test that checks the test directory's entries is not disturbed by it.
+  void letEveryUserRunTheProgram() {
+    const fs::path home = programHome_.path();
+    const fs::path copy = home / "lexibox";
+    if (fs::exists(copy)) return;
+    fs::permissions(home, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec |
+                              fs::perms::group_read | fs::perms::others_read);
+    fs::copy_file(programUnderTest(), copy);
+    fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    program_ = copy.string();
   }
 
   void write(const std::string& name, const std::string& bytes) {
@@ -64,8 +80,30 @@ class FileSafetyTest : public ::testing::Test {
     return entriesOf(where.empty() ? directory_ : where);
   }
 
+  // A directory "shared" that the two users' group may write, with the
+  // sticky bit (chmod 3775), in a test directory all may enter.
+  fs::path groupSharedDirectory() {
+    letEveryUserRunTheProgram();
+    const fs::path shared = directory_ / "shared";
+    fs::permissions(directory_, fs::perms::owner_all | fs::perms::group_exec |
+                                    fs::perms::others_exec | fs::perms::group_read |
+                                    fs::perms::others_read);
+    fs::create_directory(shared);
+    EXPECT_EQ(
+        shell(std::string("chgrp ") + SHARED_GROUP + " shared && chmod 3775 shared").exitCode(), 0);
+    return shared;
+  }
+
+  // `command` as a shell line that runs it as `user`, in the shared group.
+  static std::string asUser(const char* user, const std::string& command) {
+    return std::string("umask 002; setpriv --reuid=") + user + " --regid=" + user +
+           " --groups=" + SHARED_GROUP + " -- " + command;
+  }
+
   const test_support::ScratchDirectory scratch_{test_support::ScratchDirectory::Entered::No};
   const fs::path directory_ = scratch_.path();
+  const test_support::ScratchDirectory programHome_{test_support::ScratchDirectory::Entered::No};
+  std::string program_ = programUnderTest();
 };
 
 // One line on standard error, ending with `reason`.
@@ -204,6 +242,7 @@ TEST_F(FileSafetyTest, SavesThroughLinksToNodesThatAreNoFilesAreRefused) {
 // saver's own file.
 TEST_F(FileSafetyTest, LinkPlantedInASharedDirectoryIsNotFollowed) {
   if (::geteuid() != 0) GTEST_SKIP() << "two other users are needed, and only root can be them";
+  letEveryUserRunTheProgram();
   const fs::path shared = directory_ / "shared";
   const fs::path home = directory_ / "home";
   fs::permissions(directory_, fs::perms::owner_all | fs::perms::group_exec |
@@ -248,6 +287,7 @@ TEST_F(FileSafetyTest, LinkPlantedInASharedDirectoryIsNotFollowed) {
 // user's own link there leads on (to the check for a terminal, here).
 TEST_F(FileSafetyTest, DirectoryOfListsThroughALinkPlantedInASharedDirectoryIsRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "two other users are needed, and only root can be them";
+  letEveryUserRunTheProgram();
   fs::permissions(directory_, fs::perms::owner_all | fs::perms::group_exec |
                                   fs::perms::others_exec | fs::perms::group_read |
                                   fs::perms::others_read);
@@ -295,21 +335,11 @@ TEST_F(FileSafetyTest, DirectoryOfListsThroughALinkPlantedInASharedDirectoryIsRe
 // beside them, also when two users save one name over and over at once.
 TEST_F(FileSafetyTest, SaveOverAnotherUsersListInASharedDirectoryIsRefusedBeforeAnything) {
   if (::geteuid() != 0) GTEST_SKIP() << "two other users are needed, and only root can be them";
-  const fs::path shared = directory_ / "shared";
-  fs::permissions(directory_, fs::perms::owner_all | fs::perms::group_exec |
-                                  fs::perms::others_exec | fs::perms::group_read |
-                                  fs::perms::others_read);
   write("one.txt", "chien\tdog\n");
   write("two.txt", "chat\tcat\n");
-  fs::create_directory(shared);
-  ASSERT_EQ(shell(std::string("chgrp ") + SHARED_GROUP + " shared && chmod 3775 shared").exitCode(),
-            0);
-  const auto asUser = [](const char* user, const std::string& command) {
-    return std::string("umask 002; setpriv --reuid=") + user + " --regid=" + user +
-           " --groups=" + SHARED_GROUP + " -- " + command;
-  };
-  const std::string importOne = "\"$0\" import --tsv ../one.txt li";
-  const std::string importTwo = "\"$0\" import --tsv ../two.txt li";
+  const fs::path shared = groupSharedDirectory();
+  const std::string importOne = "\"$0\" import ../one.txt li";
+  const std::string importTwo = "\"$0\" import ../two.txt li";
   const std::string one = "\r\n\"chien\",\"dog\"\r\n";
   const std::string two = "\r\n\"chat\",\"cat\"\r\n";
   const std::string refused =
@@ -333,11 +363,10 @@ TEST_F(FileSafetyTest, SaveOverAnotherUsersListInASharedDirectoryIsRefusedBefore
 
   // Both users save a new list at once: the first to put it in place owns
   // it, and from then on every save of the other is refused before anything
-  // is made; only the list and its previous version are left. The
-  // separator is named, so that a failed save is all a run reports.
+  // is made; only the list and its previous version are left.
   constexpr int SAVES = 50;
   const std::string loop = "sh -c 'for i in $(seq " + std::to_string(SAVES) +
-                           "); do \"$0\" import --tsv ../one.txt race; done' \"$0\"";
+                           "); do \"$0\" import ../one.txt race; done' \"$0\"";
   const PlainRunResult race =
       shell("(" + asUser(PLANTER, loop) + ") & (" + asUser(SAVER, loop) + ") & wait", shared);
   std::istringstream lines(race.standardError);
@@ -350,6 +379,48 @@ TEST_F(FileSafetyTest, SaveOverAnotherUsersListInASharedDirectoryIsRefusedBefore
   EXPECT_EQ(failures, SAVES) << "one user's saves all succeed, the other's all fail";
   EXPECT_EQ(entries(shared), (std::set<std::string>{"li.vcb", "li.vcb~", "race.vcb", "race.vcb~"}));
   EXPECT_EQ(read("shared/race.vcb"), one);
+}
+
+// A save that would remove the oldest of nine numbered versions, when that
+// one is another user's, is refused before anything is made, as one that
+// would replace another user's NAME~ is: that user's file could not be
+// removed, and the save would leave ten.
+TEST_F(FileSafetyTest, SaveThatWouldRemoveAnotherUsersVersionInASharedDirectoryIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "two other users are needed, and only root can be them";
+  write("one.txt", "chien\tdog\n");
+  write("two.txt", "chat\tcat\n");
+  const fs::path shared = groupSharedDirectory();
+  ASSERT_EQ(
+      shell(asUser(SAVER,
+                   "sh -c '\"$0\" import ../one.txt nu && \"$0\" import ../two.txt nu' \"$0\""),
+            shared)
+          .exitCode(),
+      0);
+  ASSERT_EQ(
+      shell(asUser(PLANTER, "sh -c 'for i in $(seq 9); do echo $i > nu.vcb.~$i~; done'"), shared)
+          .exitCode(),
+      0);
+  const std::set<std::string> before = entries(shared);
+  const PlainRunResult refused = shell(asUser(SAVER, "\"$0\" import ../one.txt nu"), shared);
+  expectOneLineEndingWith(refused,
+                          "nu.vcb: its earlier version nu.vcb.~1~, which the save would remove, "
+                          "belongs to another user, and in this shared directory only its owner "
+                          "may remove it: save under another name");
+  EXPECT_EQ(entries(shared), before);
+  EXPECT_EQ(before.size(), 11u);
+  EXPECT_EQ(read("shared/nu.vcb"), "\r\n\"chat\",\"cat\"\r\n");
+  EXPECT_EQ(read("shared/nu.vcb~"), "\r\n\"chien\",\"dog\"\r\n");
+  EXPECT_EQ(read("shared/nu.vcb.~1~"), "1\n");
+
+  // Once the oldest is the saver's own, the same save goes through.
+  ASSERT_EQ(shell(asUser(PLANTER, "rm nu.vcb.~1~"), shared).exitCode(), 0);
+  ASSERT_EQ(
+      shell(asUser(SAVER, "sh -c 'echo 1 > nu.vcb.~1~ && \"$0\" import ../one.txt nu' \"$0\""),
+            shared)
+          .exitCode(),
+      0);
+  EXPECT_FALSE(fs::exists(shared / "nu.vcb.~1~"));
+  EXPECT_EQ(read("shared/nu.vcb.~10~"), "\r\n\"chien\",\"dog\"\r\n");
 }
 
 // --- a file size limit is a failed write, not the end ---

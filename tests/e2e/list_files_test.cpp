@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -63,6 +64,26 @@ testing::AssertionResult typeNameToOpen(PtySession& session, const std::string& 
   return testing::AssertionSuccess();
 }
 
+// From the menu to the listing of "O": true when its rows from row 3 on are
+// `rows`; then the name typed and the list loaded, its comment `comment`.
+testing::AssertionResult listAndOpen(PtySession& session, const std::vector<std::string>& rows,
+                                     std::string_view name, std::string_view comment) {
+  if (auto menu = waitForMenu(session); !menu) return menu;
+  session.type("o\r");
+  if (auto r = session.waitForRow(1, "Press Return to see a directory of quizzes:"); !r) return r;
+  session.type("\r");
+  const int promptRow = 3 + static_cast<int>(rows.size()) + 1;
+  if (auto r = session.waitForRowContaining(promptRow, "Type C to see the list again"); !r)
+    return r;
+  if (!rowsAre(session, 3, rows)) return testing::AssertionFailure() << session.describe();
+  session.type("\r");
+  if (auto r = session.waitForRowContaining(promptRow + 2, "File to load"); !r) return r;
+  session.type(std::string(name) + "\r");
+  if (auto r = session.waitForRow(promptRow + 5, "=====> " + std::string(comment)); !r) return r;
+  session.type("y\r");
+  return waitForMenu(session, std::string(name) + ".vcb");
+}
+
 TEST(HugeListFileTest, TenGigabyteSparseFileIsAnError) {
   PtySession session;
   ASSERT_TRUE(makeSparseList(session.directory() / "huge.vcb", std::size_t{10} << 30));
@@ -114,6 +135,64 @@ TEST(SavedListFileTest, RecreatingAListKeepsTheOldOneWithATilde) {
   ASSERT_TRUE(waitForMenu(session, "french.vcb"));
   EXPECT_EQ(session.readFile("french.vcb"), NEW_LIST_BYTES);
   EXPECT_EQ(session.readFile("french.vcb~"), LIST_BYTES);
+}
+
+// The learner's week: a 32-word list, then a one-word list under the same
+// name twice. The 32 words are kept as the numbered version 1, and the
+// listing shows only the list.
+TEST(SavedListFileTest, RecreatingAListTwiceKeepsTheFirstAsANumberedVersion) {
+  PtySession session;
+  std::string words;
+  for (int i = 1; i <= 32; ++i) words += "mot" + std::to_string(i) + "\rword\r";
+  ASSERT_TRUE(createListFromMenu(session, "fran\u00e7ais", words));
+  ASSERT_TRUE(waitForMenu(session, "fran\u00e7ais.vcb"));
+  const std::string list =
+      "fran\xC3\xA7"
+      "ais.vcb";
+  const std::string first = session.readFile(list);
+  for (int save = 0; save < 2; ++save) {
+    ASSERT_TRUE(createListFromMenu(session, "fran\u00e7ais", "chat\rcat\r"));
+    ASSERT_TRUE(waitForMenu(session, "fran\u00e7ais.vcb"));
+  }
+  EXPECT_EQ(entriesOf(session.directory()),
+            (std::set<std::string>{list, list + "~", list + ".~1~"}));
+  EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 33) << first;
+  EXPECT_EQ(session.readFile(list + ".~1~"), first);
+  const std::string one = "a new comment\r\n\"chat\",\"cat\"\r\n";
+  EXPECT_EQ(session.readFile(list + "~"), one);
+  EXPECT_EQ(session.readFile(list), one);
+  SessionOptions options;
+  options.directory = session.directory();
+  PtySession again(options);
+  EXPECT_TRUE(listAndOpen(again, {"fran\u00e7ais.vcb"}, "fran\u00e7ais", "a new comment"));
+}
+
+// Two saves of other lists under one name at once, over and over: each
+// succeeds, and what is left is the list, NAME~ and at most nine numbered
+// versions, each a whole list, and nothing else.
+TEST(SavedListFileTest, ConcurrentSavesEachKeepTheirVersion) {
+  const test_support::ScratchDirectory scratch(test_support::ScratchDirectory::Entered::No);
+  const fs::path directory = scratch.path();
+  writeBytes(directory / "one.txt", "chien\tdog\n");
+  writeBytes(directory / "two.txt", "chat\tcat\n");
+  const std::set<std::string> lists{"\r\n\"chien\",\"dog\"\r\n", "\r\n\"chat\",\"cat\"\r\n"};
+  const std::string loop = "for i in $(seq 30); do \"$0\" import $1 a || echo failed >&2; done";
+  const PlainRunResult result = runWithoutTerminal(
+      {"/bin/sh", "-c",
+       "sh -c '" + loop + "' \"$0\" one.txt & sh -c '" + loop + "' \"$0\" two.txt & wait",
+       programUnderTest()},
+      directory);
+  EXPECT_EQ(result.exitCode(), 0);
+  EXPECT_EQ(result.standardError, "");
+  std::size_t numbered = 0;
+  for (const std::string& name : entriesOf(directory)) {
+    if (name.ends_with(".txt")) continue;
+    EXPECT_TRUE(name == "a.vcb" || name == "a.vcb~" || name.starts_with("a.vcb.~")) << name;
+    EXPECT_EQ(lists.count(readBytes(directory / name)), 1u) << name;
+    if (name.starts_with("a.vcb.~")) ++numbered;
+  }
+  EXPECT_GE(numbered, 1u);
+  EXPECT_LE(numbered, 9u);
 }
 
 // Where the system cannot say whether anyone holds a left-over temporary
@@ -176,26 +255,6 @@ TEST(ListFileNameTest, UtfEightAndCapitalNamesAreListedAndOpen) {
   PtySession again;
   again.writeFile("VERBS.VCB", "capitals\r\n\"a\",\"b\"\r\n");
   EXPECT_TRUE(openListFromMenu(again, "VERBS", "capitals"));
-}
-
-// From the menu to the listing of "O": true when its rows from row 3 on are
-// `rows`; then the name typed and the list loaded, its comment `comment`.
-testing::AssertionResult listAndOpen(PtySession& session, const std::vector<std::string>& rows,
-                                     std::string_view name, std::string_view comment) {
-  if (auto menu = waitForMenu(session); !menu) return menu;
-  session.type("o\r");
-  if (auto r = session.waitForRow(1, "Press Return to see a directory of quizzes:"); !r) return r;
-  session.type("\r");
-  const int promptRow = 3 + static_cast<int>(rows.size()) + 1;
-  if (auto r = session.waitForRowContaining(promptRow, "Type C to see the list again"); !r)
-    return r;
-  if (!rowsAre(session, 3, rows)) return testing::AssertionFailure() << session.describe();
-  session.type("\r");
-  if (auto r = session.waitForRowContaining(promptRow + 2, "File to load"); !r) return r;
-  session.type(std::string(name) + "\r");
-  if (auto r = session.waitForRow(promptRow + 5, "=====> " + std::string(comment)); !r) return r;
-  session.type("y\r");
-  return waitForMenu(session, std::string(name) + ".vcb");
 }
 
 // A list saved under a UTF-8 locale opens under C, and one saved under C

@@ -141,8 +141,13 @@ class WriteFaultTest : public ::testing::TestWithParam<FaultCase> {
 
   // Whatever failed: the files are whole, old or new, and nothing else is
   // there.
+  // A save that keeps the old list keeps the older one it replaces as the
+  // numbered version a.vcb.~1~; one that failed may have got that far.
   void checkFiles(const Outcome& outcome) {
-    const std::set<std::string> expected{"a.vcb", "a.vcb~", "in.txt", "out.txt"};
+    std::set<std::string> expected{"a.vcb", "a.vcb~", "in.txt", "out.txt"};
+    const bool numbered = fs::exists(directory_ / "a.vcb.~1~");
+    if (GetParam().path != Path::EXPORT && (outcome.succeeded || numbered))
+      expected.insert("a.vcb.~1~");
     EXPECT_EQ(entriesOf(directory_), expected);
     const std::string now = readBytes(directory_ / written());
     if (GetParam().path == Path::EXPORT) {
@@ -159,6 +164,9 @@ class WriteFaultTest : public ::testing::TestWithParam<FaultCase> {
       EXPECT_EQ(kept, OLD);
     } else {
       EXPECT_TRUE(kept == OLD || kept == OLDER) << kept;
+    }
+    if (kept != OLDER) {
+      EXPECT_EQ(readBytes(directory_ / "a.vcb.~1~"), OLDER);
     }
   }
 

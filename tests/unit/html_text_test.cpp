@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/gumbo_library.h"
 #include "convert/html_nesting.h"
@@ -55,6 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "<p>one</p><p>two</p><ul><li>three</li><li>four</li></ul>", "one two three four"},
         HtmlCase{"NoBlankAtEitherEnd", "<br><div><br>mot<br></div><br>", "mot"},
         HtmlCase{"NoBlankDoubled", "a <br> b<div> c </div>", "a b c"},
+        // Two texts a line break parts, with no blank beside it, stay two words.
+        HtmlCase{"BreakWithNoBlankBesideItPartsTwoTexts", "aller<br>partir<BR/>venir",
+                 "aller partir venir"},
         HtmlCase{"WhiteSpaceRunsShowAsOneBlank", "  le \t  chat  ", "le chat"},
         HtmlCase{"NoBreakSpacesStay", "&nbsp;oui&nbsp;&nbsp;?", "\u00A0oui\u00A0\u00A0?"},
         HtmlCase{"LineBreaksInTheSource", "first\r\nsecond\nthird", "first second third"},
@@ -128,6 +132,16 @@ INSTANTIATE_TEST_SUITE_P(
         NestingCase{"TagsAfterCdata", "<![CDATA[" + times("<b></b>", 2000), BOUND + 1,
                     9 + 7 * BOUND}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The files of a field's pictures, in their order, whatever else it shows.
+TEST(HtmlToTextTest, PicturesAreKeptApartFromTheText) {
+  const HtmlText alone = htmlToText("<div><img src=\"chat.jpg\"></div><IMG SRC='b&amp;w.png'>");
+  EXPECT_EQ(alone.text, "");
+  EXPECT_EQ(alone.pictures, (std::vector<std::string>{"chat.jpg", "b&w.png"}));
+  const HtmlText beside = htmlToText("le <img alt=\"x\" src=chat.jpg> chat<img><img src=\"\">");
+  EXPECT_EQ(beside.text, "le chat");
+  EXPECT_EQ(beside.pictures, std::vector<std::string>{"chat.jpg"});
+}
 
 TEST(HtmlToTextTest, NestingPastTheBoundIsNotParsed) {
   const HtmlText over = htmlToText("x" + times("<b>", BOUND + 1) + "y");

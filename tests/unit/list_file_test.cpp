@@ -259,8 +259,8 @@ TEST_F(ListFileTest, SaveRemovesOnlyOldUnlockedTemporaries) {
 }
 
 // Each save that replaces a list keeps the one it replaced as FILE~, with its
-// permissions, in place of an older one; by hard link or, where the file
-// system has none, by copy.
+// permissions, by hard link or, where the file system has none, by copy; the
+// older one FILE~ held goes to the numbered version FILE.~N~.
 class PreviousVersionTest : public ListFileTest, public ::testing::WithParamInterface<KeepBy> {};
 
 TEST_P(PreviousVersionTest, TheReplacedListIsKeptBesideTheNewOne) {
@@ -278,7 +278,9 @@ TEST_P(PreviousVersionTest, TheReplacedListIsKeptBesideTheNewOne) {
     ASSERT_EQ(::stat("french.vcb~", &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u) << i;
   }
-  EXPECT_EQ(ScratchDirectory::entries(), (std::vector<std::string>{"french.vcb", "french.vcb~"}));
+  EXPECT_EQ(ScratchDirectory::entries(),
+            (std::vector<std::string>{"french.vcb", "french.vcb.~1~", "french.vcb~"}));
+  EXPECT_EQ(ScratchDirectory::readFile("french.vcb.~1~"), lists[0]);
 }
 
 TEST_P(PreviousVersionTest, NothingToKeepWithoutAnOldFile) {

@@ -143,29 +143,58 @@ TEST(ListTextRoundTripBytes, EveryStorableByteComesBackInEveryText) {
   expectSameList(importListText(withoutHeaders(listAsText(list)), "-", glyphs), list, 0);
 }
 
-// A flashcard program's text import: lines that begin with "#" are headers
-// or comments, every other line is one note, its fields parted by TABs, no
-// quotes and no HTML with "#html:false".
+// A flashcard program's text import, as CSV readers go: a line that begins
+// with "#" is a header or a comment, every other line is one note, its
+// fields parted by TABs; a field that begins with a double quote ends at
+// the next one alone, two of them inside standing for one, and may hold
+// TABs and line ends; no HTML with "#html:false".
+std::vector<std::vector<std::string>> notesAsImported(const std::string& text) {
+  std::vector<std::vector<std::string>> notes;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] == '#') {
+      at = text.find('\n', at) + 1;
+      continue;
+    }
+    std::vector<std::string>& fields = notes.emplace_back();
+    for (bool lineEnded = false; !lineEnded;) {
+      std::string& field = fields.emplace_back();
+      if (text[at] == '"') {
+        for (++at; text[at] != '"' || text[at + 1] == '"'; ++at) {
+          if (text[at] == '"') ++at;
+          field += text[at];
+        }
+        ++at;
+      } else {
+        const std::size_t end = text.find_first_of("\t\n", at);
+        field = text.substr(at, end - at);
+        at = end;
+      }
+      lineEnded = text[at] == '\n';
+      ++at;
+    }
+  }
+  return notes;
+}
+
 TEST(ListTextRoundTripBytes, ExportReadsAsAFlashcardProgramReadsTabSeparatedText) {
   ListContents list;
   list.comment = "Verbes";
-  list.pairs = {{"\x88tre", "to be"}, {"a\tb", "c\nd\r"}, {"<b>", "&amp;"}, {"", "empty"}};
+  // Texts that begin with "#" would be comments at a line's start; the
+  // double quotes are no list's (a list file cannot hold them) but the text
+  // must hold them whole all the same.
+  list.pairs = {{"\x88tre", "to be"},
+                {"a\tb", "c\nd\r"},
+                {"<b>", "&amp;"},
+                {"", "empty"},
+                {"#1", "one"},
+                {"# deux", "#two"},
+                {"#separator:comma", "#html:true"},
+                {"say \"hi\"", "\"\""},
+                {"a#", "b#"}};
   const std::string text = listAsText(list);
   ASSERT_TRUE(text.starts_with("#separator:tab\n#html:false\n"));
-  std::vector<std::vector<std::string>> notes;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    const std::string line = text.substr(start, end - start);
-    start = end + 1;
-    if (line.starts_with('#')) continue;
-    std::vector<std::string>& fields = notes.emplace_back();
-    std::size_t from = 0;
-    for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1) {
-      fields.push_back(line.substr(from, tab - from));
-    }
-    fields.push_back(line.substr(from));
-  }
+  const std::vector<std::vector<std::string>> notes = notesAsImported(text);
   ASSERT_EQ(notes.size(), list.pairs.size());
   for (std::size_t i = 0; i < notes.size(); ++i) {
     ASSERT_EQ(notes[i].size(), 2u) << "note " << i;
@@ -176,6 +205,22 @@ TEST(ListTextRoundTripBytes, ExportReadsAsAFlashcardProgramReadsTabSeparatedText
     EXPECT_EQ(notes[i][0], word);
     EXPECT_EQ(notes[i][1], definition);
   }
+  // Only what needs them is quoted.
+  EXPECT_NE(text.find("\n\"#1\"\tone\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\na#\tb#\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n\"say \"\"hi\"\"\"\t\"\"\"\"\"\"\n"), std::string::npos) << text;
+}
+
+// Words and definitions that begin with "#", or are "#" alone, come back
+// from the export as they were, after the comment and in the first pair too.
+TEST(ListTextRoundTripBytes, TextsThatBeginWithAHashComeBack) {
+  ListContents list;
+  list.comment = "#";
+  list.pairs = {{"#", "#"}, {"#separator:comma", "x"}, {"# c", "#\t#"}, {"#lexibox:glyphs", ""}};
+  expectSameList(importListText(listAsText(list), "-", {}), list, 0);
+  ImportOptions glyphs;
+  glyphs.glyphs = true;
+  expectSameList(importListText(withoutHeaders(listAsText(list)), "-", glyphs), list, 0);
 }
 
 TEST(ListTextRoundTripBytes, ExportOfEveryByteHasNoTabOrLineEndButItsOwn) {

@@ -164,14 +164,9 @@ TEST(OptionTable, ValuesThatMeanNothingAreUsageErrors) {
       {{"-q", "import", "i", "n"}, "option '-q' does not apply to import"},
       {{"import", "--tsv", "--csv", "i", "n"},
        "option '--csv' names a separator other than the one given before"},
-      {{"import", "--separator", "a\"b", "i", "n"},
-       "option '--separator' takes a text without double quotes or line ends, or a name: tab, "
-       "comma, semicolon, pipe, colon or space"},
-      {{"import", "--record-separator=", "i", "n"},
-       "option '--record-separator' takes a text without double quotes or line ends, or a name: "
-       "tab, comma, semicolon, pipe, colon or space"},
-      {{"import", "--header", "--no-header", "i", "n"},
-       "option '--no-header' cannot stand with --header"},
+      {{"import", "--separator", ";;", "i", "n"},
+       "option '--separator' takes one character, or its name: tab, comma, semicolon, pipe, "
+       "colon or space"},
       {{"import", "--columns", "2,2", "i", "n"},
        "option '--columns' takes two different columns from 1, the word's and the definition's"},
       {{"import", "--columns=0,1", "i", "n"},

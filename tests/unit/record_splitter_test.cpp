@@ -127,5 +127,48 @@ TEST(RecordSplitter, ACarriageReturnAtTheEndOfAPieceStillPairsWithItsLineFeed) {
   EXPECT_EQ(splitter.peekLine(), std::nullopt);
 }
 
+// The first byte that is no UTF-8 ends the text at its place, in a field
+// with or without quotes, however near to a character its bytes come: an
+// overlong form, a lead without its continuation, a surrogate, a lead past
+// U+10FFFF, a continuation alone. The two-byte characters at both ends of
+// their range pass.
+TEST(RecordSplitter, TheFirstByteThatIsNoUtf8EndsTheTextAtItsPlace) {
+  struct Case {
+    std::string line;                   // the second line, after "a\tb"
+    std::optional<std::size_t> column;  // where it has a byte that is no UTF-8
+    unsigned char byte = 0;
+  };
+  const std::vector<Case> cases = {
+      {"w\tx\xC0\xAFy", 4, 0xC0},
+      {"w\tx\xC1\xBF", 4, 0xC1},
+      {"w\tx\xC3"
+       "A",
+       4, 0xC3},
+      {"w\tx\xED\xA0\x80", 4, 0xED},
+      {"w\tx\xF5\x80\x80\x80", 4, 0xF5},
+      {"w\tx\x80", 4, 0x80},
+      {"w\t\"x\xC3\xA9\xC0\xAF\"", 6, 0xC0},
+      {"w\t\xC2\x80\xDF\xBF", std::nullopt},
+      {"w\t\"\xC2\x80\xDF\xBF\"", std::nullopt},
+  };
+  for (const Case& test : cases) {
+    const std::string text = "a\tb\n" + test.line + "\n";
+    MemoryByteSource source(text);
+    RecordSplitter splitter(source);
+    Record record;
+    ASSERT_TRUE(splitter.nextRecord(record)) << test.line;
+    EXPECT_EQ(splitter.nextRecord(record), !test.column) << test.line;
+    if (!test.column) {
+      EXPECT_EQ(record.fields[1].text, "\xC2\x80\xDF\xBF");
+      EXPECT_FALSE(splitter.badByte().has_value());
+      continue;
+    }
+    ASSERT_TRUE(splitter.badByte().has_value()) << test.line;
+    EXPECT_EQ(splitter.badByte()->place.line, 2u) << test.line;
+    EXPECT_EQ(splitter.badByte()->place.column, *test.column) << test.line;
+    EXPECT_EQ(splitter.badByte()->byte, test.byte) << test.line;
+  }
+}
+
 }  // namespace
 }  // namespace lexibox

@@ -2,6 +2,7 @@
 #include "actions/run_quiz.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <ostream>
@@ -15,6 +16,7 @@
 #include "quiz/random_generator.h"
 #include "support/console_fixture.h"
 #include "support/letters.h"
+#include "support/scratch_directory.h"
 
 namespace lexibox {
 namespace {
@@ -405,6 +407,87 @@ TEST_F(RunQuizTest, CtrlCAtPressReturnEndsTheProgram) {
   platform.typeAfter(std::chrono::seconds(1), Key::character('z'));
   EXPECT_THROW(run(), ProgramEnd);
   EXPECT_TRUE(anyFrameShows("Sorry, the correct answer was: manger"));
+}
+
+// Without sound no tone comes before the bell to show the screen first: the
+// bell still rings once the answer and "Correct!" show, as it does with sound.
+TEST_F(RunQuizTest, BellOfARightAnswerComesAfterItsVerdictWithSoundOff) {
+  Console quiet(platform.platform(), Sound::Off);
+  useList("Verbs", {{"manger", "to eat"}});
+  answerAndGoOn("manger");  // typed at once: the keys come together
+  platform.type("\r");
+  runQuiz(quiet, platform, 1, list, random);
+  ASSERT_EQ(platform.sounds().size(), 1u);
+  ASSERT_EQ(platform.framesAtSounds().size(), 1u);
+  const Screen& shown = platform.framesAtSounds().front();
+  EXPECT_EQ(shown.rowText(7), "Word======> manger");
+  EXPECT_EQ(shown.rowText(8), "Correct!");
+}
+
+// --- the words missed, kept as a list ---
+
+Settings savingMissedAs(const std::string& name) {
+  Settings settings;
+  settings.missedList = name;
+  return settings;
+}
+
+TEST_F(RunQuizTest, FirstWrongAnswerSavesTheWordBeforeTheQuizGoesOn) {
+  const test_support::ScratchDirectory scratch;
+  useList("Verbs", {{"manger", "to eat"}});
+  platform.type("x\r");
+  platform.type(Key::character(chars::CTRL_C));
+  platform.typeAfter(std::chrono::seconds(1), Key::character('z'));  // ends the program
+  EXPECT_THROW(runQuiz(console, platform, 1, list, random, savingMissedAs("oubli")), ProgramEnd);
+  EXPECT_EQ(scratch.readFile("oubli.vcb"), "Verbs (missed)\r\n\"manger\",\"to eat\"\r\n");
+}
+
+TEST_F(RunQuizTest, EveryWordMissedIsSavedOnceInTheListsOrder) {
+  const test_support::ScratchDirectory scratch;
+  // One word for every pair, so that each answer is right or wrong whichever
+  // pair is asked; which were missed shows on the screens.
+  useList("", {{"w", "one"}, {"w", "two"}, {"w", "three"}, {"w", "four"}});
+  for (const char* typed : {"x", "x", "w", "x", "w", "w", "x", "w"}) answerAndGoOn(typed);
+  platform.type("\r");
+  runQuiz(console, platform, 1, list, random, savingMissedAs("oubli"));
+  expectSummary("You had 4 incorrect answer(s) out of 4 questions.");
+  std::set<std::string> missed;
+  for (const Answered& question : answered()) {
+    if (question.verdict.starts_with("Sorry")) missed.insert(question.definition.substr(12));
+  }
+  std::string expected = "missed\r\n";
+  for (const char* definition : {"one", "two", "three", "four"}) {
+    if (missed.contains(definition)) expected += "\"w\",\"" + std::string(definition) + "\"\r\n";
+  }
+  EXPECT_EQ(scratch.readFile("oubli.vcb"), expected);
+  EXPECT_EQ(scratch.readFile("oubli.vcb~").substr(0, 8), "missed\r\n")
+      << "saved at each first wrong answer";
+}
+
+TEST_F(RunQuizTest, QuizWithNoneMissedLeavesTheListAsItIs) {
+  const test_support::ScratchDirectory scratch;
+  const std::string before = "earlier\r\n\"a\",\"b\"\r\n";
+  scratch.writeFile("oubli.vcb", before);
+  useList("Verbs", {{"manger", "to eat"}});
+  answerAndGoOn("manger");
+  platform.type("\r");
+  runQuiz(console, platform, 1, list, random, savingMissedAs("oubli"));
+  EXPECT_EQ(scratch.readFile("oubli.vcb"), before);
+  EXPECT_EQ(scratch.entries(), std::vector<std::string>{"oubli.vcb"});
+}
+
+TEST_F(RunQuizTest, FailedSaveIsReportedAfterTheSummary) {
+  const test_support::ScratchDirectory scratch;
+  ASSERT_EQ(::mkdir("oubli.vcb", 0700), 0);  // no file can be saved there
+  useList("Verbs", {{"manger", "to eat"}});
+  answerAndGoOn("x");
+  answerAndGoOn("manger");
+  platform.type("\r");
+  runQuiz(console, platform, 1, list, random, savingMissedAs("oubli"));
+  EXPECT_EQ(row(1), "You have finished the quiz.");
+  EXPECT_EQ(row(3), "Press RETURN...");
+  EXPECT_EQ(row(5), "Error accessing file");
+  EXPECT_EQ(answered().size(), 2u) << "the quiz's screens are as without the option";
 }
 
 }  // namespace

@@ -277,6 +277,20 @@ int renameat(int fromDirectory, const char* from, int toDirectory, const char* t
   }));
 }
 
+// Logged as renameat: with the flags the program passes (a name not in use)
+// it changes the disk as renameat does.
+int renameat2(int fromDirectory, const char* from, int toDirectory, const char* to,
+              unsigned int flags) {
+  char fullFrom[PATH_ROOM];
+  char fullTo[PATH_ROOM];
+  pathAt(fromDirectory, from, fullFrom);
+  pathAt(toDirectory, to, fullTo);
+  return static_cast<int>(around("renameat", fullFrom, fullTo, inWatched(fullFrom), [&](int) {
+    return real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2")(
+        fromDirectory, from, toDirectory, to, flags);
+  }));
+}
+
 int linkat(int fromDirectory, const char* from, int toDirectory, const char* to, int flags) {
   char fullFrom[PATH_ROOM];
   char fullTo[PATH_ROOM];
