@@ -2,8 +2,12 @@
 #include "app/command_table.h"
 
 #include <array>
+#include <cstdio>
+#include <ext/stdio_sync_filebuf.h>
+#include <istream>
 
 #include "app/command_line.h"
+#include "app/edit_command.h"
 #include "app/list_commands.h"
 
 namespace lexibox {
@@ -22,6 +26,10 @@ constexpr std::array EXPORT_OPERANDS{
 constexpr std::array IMPORT_OPERANDS{
     Operand{.name = "INPUT", .offer = Offer::Files},
     Operand{.name = "NAME", .offer = Offer::Lists},
+};
+
+constexpr std::array EDIT_OPERANDS{
+    Operand{.name = "LIST", .offer = Offer::Lists},
 };
 
 // The commands in the order --help lists them; each runs a function of its
@@ -49,6 +57,17 @@ constexpr std::array COMMANDS{
               return importList(line.operands[0], line.operands[1], line.importOptions,
                                 line.settings.directory, err);
             }},
+    CommandRow{.name = "edit",
+               .operands = EDIT_OPERANDS,
+               .summary =
+                   "edit the list LIST (a new one if there is none) as export's text in VISUAL "
+                   "or EDITOR, then see what changed and save it, or edit again",
+               .run =
+                   [](const CommandLine& line, std::ostream& out, std::ostream& err) {
+                     __gnu_cxx::stdio_sync_filebuf<char> inBuffer{stdin};
+                     std::istream in{&inBuffer};
+                     return editList(line.operands[0], line.settings.directory, in, out, err);
+                   }},
 };
 
 }  // namespace

@@ -25,13 +25,6 @@
 namespace lexibox {
 namespace {
 
-ListContents readListFile(const std::string& fileName) {
-  FileByteSource source(fileName);
-  ListContents contents = readList(source, MAX_WORDS);
-  source.close();
-  return contents;
-}
-
 // Standard output as a sink: the stream keeps its own buffer, and a failure
 // shows in its state once everything is written.
 class StreamSink final : public ByteSink {
@@ -83,6 +76,13 @@ ListContents partContents(const ListPart& part, std::vector<WordPair>& pairs) {
 
 }  // namespace
 
+ListContents readListContents(const std::string& fileName) {
+  FileByteSource source(fileName);
+  ListContents contents = readList(source, MAX_WORDS);
+  source.close();
+  return contents;
+}
+
 int exportList(const std::string& list, const std::string& output, const std::string& directory,
                std::ostream& out, std::ostream& err) {
   // OUTPUT is named from where the program started: its directory is held
@@ -98,7 +98,7 @@ int exportList(const std::string& list, const std::string& output, const std::st
   const std::string fileName = listFileNamed(list);
   ListContents contents;
   try {
-    contents = readListFile(fileName);
+    contents = readListContents(fileName);
   } catch (const FileError& error) {
     failureLine(err) << fileName << ": " << error.what() << '\n';
     return FAILURE_STATUS;

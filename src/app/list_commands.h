@@ -5,11 +5,15 @@
 #include <string>
 
 #include "convert/list_text_reader.h"
+#include "lists/list_reader.h"
 
 namespace lexibox {
 
 // The name standard input and output go by on the command line.
 inline constexpr std::string_view STANDARD_STREAM = "-";
+
+// Reads the list file `fileName` whole. Throws FileError.
+ListContents readListContents(const std::string& fileName);
 
 // Writes the list file `list` (".vcb" added when missing) as UTF-8 text to
 // `output`, or to `out` when that is "-". A list that cannot be read writes

@@ -81,7 +81,7 @@ constexpr std::array OPTIONS = std::to_array<OptionRow>({
      .value = "DIR",
      .help = "list, open and save the lists in DIR, the commands' too (their INPUT and "
              "OUTPUT are named from where lexibox started)",
-     .in = "lexibox export import",
+     .in = "lexibox export import edit",
      .set =
          [](CommandLine& line, std::string_view directory) {
            line.settings.directory = directory;

@@ -93,14 +93,14 @@ for place in lexibox import; do
       # A command may follow an option that stands in the commands too.
       want="Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb "
       options_of import | awk '{ print $1 }' | grep -qxF -- "$name" &&
-        want="Old.VCB VERBS.VCB export import nouns.vcb sub verbs.vcb "
+        want="Old.VCB VERBS.VCB edit export import nouns.vcb sub verbs.vcb "
       expect "$want" lexibox "$name" "$value" ""
     fi
   done < <(options_of "$place")
 done
 
 # Program options, commands and the list to load.
-expect "Old.VCB VERBS.VCB export import nouns.vcb sub verbs.vcb " lexibox ""
+expect "Old.VCB VERBS.VCB edit export import nouns.vcb sub verbs.vcb " lexibox ""
 expect "export " lexibox ex
 expect "verbs.vcb " lexibox ve
 expect "--quiet " lexibox --q
@@ -108,15 +108,15 @@ expect "--reverse " lexibox --r
 expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox -r ""
 expect "--quiet " lexibox verbs --q
 expect " " lexibox verbs ""
-expect "Old.VCB VERBS.VCB export import nouns.vcb sub verbs.vcb " lexibox -- ""
+expect "Old.VCB VERBS.VCB edit export import nouns.vcb sub verbs.vcb " lexibox -- ""
 expect "sub " lexibox -C ""
 expect "sub " lexibox --directory s
 expect "sub " lexibox --dir s
 expect "sub " lexibox --directory = s
 expect "sub " lexibox -qC ""
 expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox -q ""
-expect "Old.VCB VERBS.VCB export import nouns.vcb sub verbs.vcb " lexibox -C sub ""
-expect "Old.VCB VERBS.VCB export import nouns.vcb sub verbs.vcb " lexibox -Csub ""
+expect "Old.VCB VERBS.VCB edit export import nouns.vcb sub verbs.vcb " lexibox -C sub ""
+expect "Old.VCB VERBS.VCB edit export import nouns.vcb sub verbs.vcb " lexibox -Csub ""
 expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox -C sub export ""
 expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox -qC sub ""
 expect "Old.VCB VERBS.VCB nouns.vcb sub verbs.vcb " lexibox -- export ""
