@@ -78,9 +78,11 @@ EditorEnd runEditor(const std::vector<std::vector<std::string>>& editors, const 
   // Every argument vector is made before fork, so the child only calls exec.
   std::vector<std::vector<std::string>> words = editors;
   std::vector<std::vector<char*>> commands;
+  commands.reserve(words.size());
   for (std::vector<std::string>& command : words) {
     command.push_back(path);
     std::vector<char*> arguments;
+    arguments.reserve(command.size() + 1);
     for (std::string& word : command) arguments.push_back(word.data());
     arguments.push_back(nullptr);
     commands.push_back(std::move(arguments));
