@@ -310,6 +310,21 @@ void BM_ImportNestedHtml(benchmark::State& state) {
   });
 }
 
+// A field of `state.range(0)` sound and cloze openings that close nothing,
+// after the field's last "]": each is known for text at once, so that the
+// time grows with the field (a search to its end for each took 9 ms for
+// 10,000 and 0.9 s for 100,000).
+void BM_ImportUnclosedMarkup(benchmark::State& state) {
+  const test_support::ScratchDirectory directory;
+  const std::string text =
+      "w\t]" + repeated("[sound:{{c1::", static_cast<std::size_t>(state.range(0))) + "\n";
+  std::ofstream("markup.txt", std::ios::binary) << text;
+  measure(state, "markup.txt", [&] {
+    // The one error: the definition is longer than a list file holds.
+    if (importListText(text, "markup.txt", {}).diagnostics.errorCount() != 1) std::abort();
+  });
+}
+
 // Argument 0: 500 typical pairs; 1: 500 pairs of the longest texts.
 BENCHMARK(BM_SaveList)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadList)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -331,6 +346,11 @@ BENCHMARK(BM_ImportRefusedLine)
     ->Arg(10'000)
     ->Arg(1'000'000)
     ->Arg(5'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportUnclosedMarkup)
+    ->ArgName("openings")
+    ->Arg(10'000)
+    ->Arg(100'000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportNestedHtml)
     ->ArgName("tags")

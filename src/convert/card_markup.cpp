@@ -67,7 +67,11 @@ struct MarkAt {
 class MarkupReader {
  public:
   MarkupReader(const SplitField& field, SplitField& out)
-      : field_(field), text_(field.text), places_(field), out_(out) {}
+      : field_(field),
+        text_(field.text),
+        lastSoundClosing_(text_.rfind(SOUND_CLOSING)),
+        places_(field),
+        out_(out) {}
 
   // Reads the sounds, and the cloze deletions when `clozes`; false when a
   // cloze deletion is left open, and the text is then no cloze.
@@ -82,6 +86,9 @@ class MarkupReader {
 
   const SplitField& field_;
   std::string_view text_;
+  // A sound's opening after the last "]" closes no sound: it is known at
+  // once, not by a search to the text's end for each one.
+  std::size_t lastSoundClosing_;
   FieldPlaces places_;
   std::size_t nextAnchor_ = 1;  // the first of field_'s anchors not yet passed
   SplitField& out_;
@@ -99,9 +106,11 @@ void MarkupReader::start() {
 // `open` holds the cloze deletions open at `at`, innermost last: whether
 // each is in its hint.
 MarkAt MarkupReader::markAt(std::size_t at, bool clozes, const std::vector<bool>& open) const {
-  if (text_.substr(at, SOUND_OPENING.size()) == SOUND_OPENING) {
+  if (text_.substr(at, SOUND_OPENING.size()) == SOUND_OPENING &&
+      lastSoundClosing_ != std::string_view::npos &&
+      lastSoundClosing_ >= at + SOUND_OPENING.size()) {
     const std::size_t closing = text_.find(SOUND_CLOSING, at + SOUND_OPENING.size());
-    if (closing != std::string_view::npos) return {Mark::Sound, closing + 1 - at};
+    return {Mark::Sound, closing + 1 - at};
   }
   if (!clozes) return {};
   if (const std::size_t opening = clozeOpeningAt(text_, at); opening > 0) {
