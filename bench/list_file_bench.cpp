@@ -213,7 +213,7 @@ void BM_ImportList(benchmark::State& state) {
   std::ostringstream out, err;
   if (exportList("bench", "bench.txt", "", out, err) != 0) std::abort();
   measure(state, "bench.txt", [&] {
-    if (importList("bench.txt", "copy", {}, "", err) != 0) std::abort();
+    if (importList("bench.txt", "copy", {}, "", out, err) != 0) std::abort();
   });
 }
 

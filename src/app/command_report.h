@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "convert/import_diagnostics.h"
+#include "convert/list_text_reader.h"
 
 namespace lexibox {
 
@@ -19,8 +20,16 @@ bool enteredListDirectory(const std::string& directory, std::ostream& err);
 
 // Writes an import's diagnostics to `err`, one a line: the errors shown and
 // the changes in the order of their places, then, when there were errors,
-// how many were not shown and that `fileName` was not written.
-void reportImportDiagnostics(const ImportDiagnostics& diagnostics, std::string_view fileName,
+// how many were not shown and what was not written (`unwritten`: "deck.vcb
+// not written").
+void reportImportDiagnostics(const ImportDiagnostics& diagnostics, std::string_view unwritten,
                              std::ostream& err);
+
+// The line that says how an import read `source`: the separator, the first
+// row skipped as column names, HTML, and the pairs it holds, in `parts`
+// lists ("deck.csv: ';' between fields, first row skipped as a header; 312
+// pairs").
+std::string layoutSummary(std::string_view source, const ImportLayout& layout, std::size_t pairs,
+                          std::size_t parts);
 
 }  // namespace lexibox

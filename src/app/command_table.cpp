@@ -53,9 +53,9 @@ constexpr std::array COMMANDS{
         .operands = IMPORT_OPERANDS,
         .summary = "read text (INPUT - : standard input) and save it as the list file NAME.vcb",
         .run =
-            [](const CommandLine& line, std::ostream&, std::ostream& err) {
+            [](const CommandLine& line, std::ostream& out, std::ostream& err) {
               return importList(line.operands[0], line.operands[1], line.importOptions,
-                                line.settings.directory, err);
+                                line.settings.directory, out, err);
             }},
     CommandRow{.name = "edit",
                .operands = EDIT_OPERANDS,

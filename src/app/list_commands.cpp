@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/list_commands.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -66,6 +69,63 @@ FileByteSource importInput(const std::string& input) {
   return FileByteSource::textInput(input);
 }
 
+// The parts an import with --split saves, by the names the user wrote.
+struct PartNames {
+  std::string list;   // the list's name without its suffix, as written
+  std::size_t count;  // how many parts
+};
+
+std::size_t partCount(const ImportResult& result) {
+  const std::size_t pairs = std::max(result.overLimit.pairs, result.list.pairs.size());
+  return (pairs + MAX_WORDS - 1) / MAX_WORDS;
+}
+
+std::string partFileName(const PartNames& names, std::size_t part) {
+  return names.list + std::to_string(part) + std::string(LIST_FILE_SUFFIX);
+}
+
+// "deck1.vcb to deck10.vcb".
+std::string partRange(const PartNames& names) {
+  const std::size_t last = std::max<std::size_t>(names.count, 2);
+  return partFileName(names, 1) + (last == 2 ? " and " : " to ") + partFileName(names, last);
+}
+
+std::string overLimitMessage(const ImportResult& result, const PartNames& names) {
+  return std::to_string(result.overLimit.pairs) + " pairs: a list holds at most " +
+         std::to_string(MAX_WORDS) + "; add --split to save them as " +
+         std::to_string(names.count) + " lists, " + partRange(names);
+}
+
+// What a failed import did not write: the list, or with --split each part
+// that a list over the limit would have been saved as.
+std::string unwrittenLists(const ImportOptions& options, const std::string& fileName,
+                           const PartNames& names) {
+  if (options.dryRun) return "nothing written (--dry-run)";
+  if (options.split && names.count > 1) return "no part of " + partRange(names) + " written";
+  return fileName + " not written";
+}
+
+// Parts of an earlier import past the new last one, which no save of this
+// import replaces: said, and left in place, since they may be the learner's
+// own lists now.
+void reportEarlierParts(const std::string& cp437Name, const std::string& name, std::size_t parts,
+                        std::ostream& err) {
+  std::vector<std::string> left;
+  const std::size_t firstPast = parts > 1 ? parts + 1 : 1;
+  for (std::size_t part = firstPast;; ++part) {
+    const std::string file = listFileOf(cp437Name + std::to_string(part));
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) break;
+    left.push_back(std::string(withoutListSuffix(name)) + std::to_string(part) +
+                   std::string(LIST_FILE_SUFFIX));
+  }
+  if (left.empty()) return;
+  std::string names = left.front();
+  if (left.size() > 1) names += (left.size() == 2 ? " and " : " to ") + left.back();
+  failureLine(err) << names << (left.size() == 1 ? ", a part" : ", parts")
+                   << " of an earlier import, left in place\n";
+}
+
 // The pairs of `part` out of `pairs`, moved, with the part's comment.
 ListContents partContents(const ListPart& part, std::vector<WordPair>& pairs) {
   ListContents contents{part.comment, {}};
@@ -116,7 +176,7 @@ int exportList(const std::string& list, const std::string& output, const std::st
 }
 
 int importList(const std::string& input, const std::string& name, const ImportOptions& options,
-               const std::string& directory, std::ostream& err) {
+               const std::string& directory, std::ostream& out, std::ostream& err) {
   std::string error;
   const std::optional<std::string> cp437Name = listNameToSave(name, error);
   if (!cp437Name) {
@@ -137,12 +197,29 @@ int importList(const std::string& input, const std::string& name, const ImportOp
     return FAILURE_STATUS;
   }
   ImportResult& result = *read;
-  reportImportDiagnostics(result.diagnostics, fileName, err);
+  const PartNames names{std::string(withoutListSuffix(name)), partCount(result)};
+  if (result.overLimit.pairs > 0) {
+    result.diagnostics.error({input, result.overLimit.firstLine, 0},
+                             overLimitMessage(result, names));
+  }
+  reportImportDiagnostics(result.diagnostics, unwrittenLists(options, fileName, names), err);
   if (!result.succeeded()) return FAILURE_STATUS;
   const SplitPlan plan = planSplit(*cp437Name, result.list.comment, result.list.pairs.size());
   if (plan.parts.empty()) {
-    failureLine(err) << "the list name '" << name << "' " << plan.refusal << '\n';
+    failureLine(err) << "the list name '" << name << "' " << plan.refusal << "; no part of "
+                     << partRange(names) << " was written\n";
     return FAILURE_STATUS;
+  }
+  const std::size_t pairs = result.list.pairs.size();
+  if (options.dryRun) {
+    for (const ListPart& part : plan.parts) {
+      if (!writeToStream(partContents(part, result.list.pairs), out)) {
+        failureLine(err) << STANDARD_STREAM << ": cannot be written\n";
+        return FAILURE_STATUS;
+      }
+    }
+    err << layoutSummary(input, result.layout, pairs, plan.parts.size()) << '\n';
+    return SUCCESS_STATUS;
   }
   // Each part is written as its pairs are encoded: the pairs read are the
   // only copy of the list in memory.
@@ -155,6 +232,10 @@ int importList(const std::string& input, const std::string& name, const ImportOp
       return FAILURE_STATUS;
     }
   }
+  if (result.layout.guessed()) {
+    err << layoutSummary(input, result.layout, pairs, plan.parts.size()) << '\n';
+  }
+  if (options.split) reportEarlierParts(*cp437Name, name, plan.parts.size(), err);
   return SUCCESS_STATUS;
 }
 

@@ -26,9 +26,10 @@ int exportList(const std::string& list, const std::string& output, const std::st
 // Reads UTF-8 text from `input` ("-": standard input) and saves it as the
 // list `name`.vcb through the program's own save; on any error nothing is
 // written. The list is saved in `directory` (empty: the current one), which
-// is entered once `input` is open. Returns the exit status; `err` gets the
-// errors and substitutions.
+// is entered once `input` is open. With --dry-run nothing is saved: `out`
+// gets the pairs as export writes them. Returns the exit status; `err` gets
+// the errors and substitutions, and the line that says what was guessed.
 int importList(const std::string& input, const std::string& name, const ImportOptions& options,
-               const std::string& directory, std::ostream& err);
+               const std::string& directory, std::ostream& out, std::ostream& err);
 
 }  // namespace lexibox

@@ -55,6 +55,11 @@ std::string takeSeparator(CommandLine& line, std::string separator) {
   return {};
 }
 
+// The refusal of an option given with `other`, which says the opposite.
+std::string notBoth(bool otherGiven, std::string_view other) {
+  return otherGiven ? "cannot stand with " + std::string(other) : std::string();
+}
+
 std::vector<std::string_view> encodingChoices() {
   return {"UTF-8", "UTF-16", "UTF-16LE", "UTF-16BE", "UTF-32", "windows-1252", "latin1", "cp437"};
 }
@@ -116,17 +121,32 @@ constexpr std::array OPTIONS = std::to_array<OptionRow>({
      .choices = encodingChoices},
     {.longName = "separator",
      .value = "SEP",
-     .help = "one character, or tab, comma, semicolon, pipe, colon, space; default: a "
-             "#separator: header, or the first lines tell",
+     .help = "what parts the fields: tab, comma, semicolon, pipe, colon, space, or any text "
+             "(' - '); default: a #separator: header, or the one of tab ; , | that splits "
+             "each of the first 200 rows alike",
      .in = "import",
      .set =
          [](CommandLine& line, std::string_view name) {
            std::optional<std::string> separator = separatorNamed(name);
            if (!separator) {
              return std::string(
-                 "takes one character, or its name: tab, comma, semicolon, pipe, colon or space");
+                 "takes a text without a double quote or a line end, or a name: tab, comma, pipe, "
+                 "semicolon, colon or space");
            }
            return takeSeparator(line, std::move(*separator));
+         },
+     .offer = Offer::Words,
+     .choices = separatorNames},
+    {.longName = "record-separator",
+     .value = "SEP",
+     .help = "what stands between cards on one line, as --separator names it (the line's "
+             "end parts them too)",
+     .in = "import",
+     .set =
+         [](CommandLine& line, std::string_view name) {
+           line.importOptions.recordSeparator = separatorNamed(name);
+           return std::string(line.importOptions.recordSeparator ? ""
+                                                                 : "takes what --separator takes");
          },
      .offer = Offer::Words,
      .choices = separatorNames},
@@ -150,9 +170,27 @@ constexpr std::array OPTIONS = std::to_array<OptionRow>({
                "takes two different columns from 1, the word's and the definition's");
          }},
     {.longName = "header",
-     .help = "the first row names the columns: skip it",
+     .help = "the first row names the columns: skip it (default: skipped when it holds names "
+             "such as Front, mot, English)",
      .in = "import",
-     .set = importSwitch<&ImportOptions::header>},
+     .set =
+         [](CommandLine& line, std::string_view) {
+           line.importOptions.header = true;
+           return notBoth(line.importOptions.noHeader, "--no-header");
+         }},
+    {.longName = "no-header",
+     .help = "the first row is a pair, even when it looks like names of columns",
+     .in = "import",
+     .set =
+         [](CommandLine& line, std::string_view) {
+           line.importOptions.noHeader = true;
+           return notBoth(line.importOptions.header, "--header");
+         }},
+    {.longName = "dry-run",
+     .help = "save nothing: print the pairs as they would be stored, as export writes them, "
+             "and the line that says what was guessed",
+     .in = "import",
+     .set = importSwitch<&ImportOptions::dryRun>},
     {.longName = "html",
      .help = "the fields are HTML (as #html:true says): the text it shows, tags dropped, "
              "entities decoded",

@@ -12,6 +12,9 @@
 
 #include "convert/card_markup.h"
 #include "convert/character_converter.h"
+#include "convert/column_names.h"
+#include "convert/encoding_readings.h"
+#include "convert/field_count_problem.h"
 #include "convert/html_nesting.h"
 #include "convert/html_text.h"
 #include "convert/record_splitter.h"
@@ -28,8 +31,13 @@ namespace {
 
 constexpr char TAB = static_cast<char>(control::TAB);
 constexpr std::string_view UTF8 = "UTF-8";
-// How much of the text's start tells its separator.
-constexpr std::size_t SAMPLE_BYTES = 64 * 1024;
+// How much of the text's start tells its separator: its first records, as
+// many as a learner would look through, within a bound on the bytes held.
+constexpr std::size_t SAMPLE_BYTES = 256 * 1024;
+constexpr std::size_t SAMPLE_RECORDS = 200;
+// How much text from a byte that is no UTF-8 an encoding must read as text
+// to be named in the message.
+constexpr std::size_t READING_SAMPLE_BYTES = 4096;
 
 bool isBlank(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
@@ -115,8 +123,13 @@ class ListBuilder {
   bool readColumnHeader(std::string_view name, std::string_view value, LineColumn place);
   void readComment(const SplitField& comment);
   void chooseSeparator();
+  void refuseUntoldSeparator(const SeparatorGuess& guess, const LayoutQuery& query);
+  std::size_t neededFields() const { return std::max(columns_.word, columns_.definition); }
+  LayoutQuery layoutQuery() const;
   void placePairColumns();
+  void measureLayout(const SeparatorGuess& guess);
   void readRecords();
+  bool isHeaderRow(const Record& record);
   bool isEmptyRow(const Record& record) const;
   bool isColumnNames(const Record& record) const;
   std::size_t namedColumnCount() const;
@@ -127,16 +140,23 @@ class ListBuilder {
   void noteMarkup(const SplitField& field, const MarkupSeen& seen, std::string_view what);
   void reportRepeatedPairs();
   void checkLength(const std::string& bytes, LineColumn place, std::string_view what);
-  void reportBadByte(const BadByte& bad);
+  // `before`: the bytes of its field or line before it; `ahead`: the raw
+  // bytes from it on.
+  void reportBadByte(const BadByte& bad, std::string_view before, std::string_view ahead);
 
   ImportResult result_;
   RecordSplitter splitter_;
   std::string_view source_;
   const ImportOptions& options_;
   std::optional<std::string> separator_;  // given, or named by a header
-  bool separatorGuessed_ = false;         // no separator given, named or detected
+  bool separatorGuessed_ = false;         // told by the first records
+  bool layoutRefused_ = false;            // the first records tell no one separator
   // The separator the first lines show, when it is not the one used.
   std::optional<std::string> likelySeparator_;
+  std::string sample_;           // the text's first records, for the hints of errors
+  bool sampleComplete_ = false;  // the sample is the whole text
+  // The fields every record of the sample holds at the separator, 0: not alike.
+  std::size_t layoutFields_ = 0;
   std::size_t namedColumns_ = 0;        // columns the headers name, 0: none
   std::string columnNames_;             // the "#columns:" header's value
   std::set<std::size_t> otherColumns_;  // columns named as holding no word or definition
@@ -144,6 +164,7 @@ class ListBuilder {
   CharacterConverter converter_;
   bool asRead_;                        // the text is the input's own bytes
   bool commentRead_ = false;           // the input had a comment line
+  bool headersRead_ = false;           // it had "#name:value" headers
   bool textEnded_ = false;             // a byte that is no UTF-8 ended the text
   std::size_t pairLines_ = 0;          // pair lines read, those over the limit included
   std::string scratch_;                // a text being converted
@@ -164,9 +185,8 @@ class ListBuilder {
 ImportResult ListBuilder::build() {
   try {
     readPreamble();
-    if (!textEnded_) {
-      chooseSeparator();
-      placePairColumns();
+    if (!textEnded_) chooseSeparator();
+    if (!textEnded_ && !layoutRefused_) {
       readRecords();
       reportRepeatedPairs();
     }
@@ -189,14 +209,10 @@ ImportResult ListBuilder::build() {
       source_ = saved;
     }
   }
-  if (firstOverLimit_ > 0 && !options_.split) {
-    const std::size_t parts = (pairLines_ + MAX_WORDS - 1) / MAX_WORDS;
-    result_.diagnostics.error({source_, firstOverLimit_, 0},
-                              std::to_string(pairLines_) + " pairs: a list holds at most " +
-                                  std::to_string(MAX_WORDS) + "; add --split to save them as " +
-                                  std::to_string(parts) + " lists, NAME1 to NAME" +
-                                  std::to_string(parts));
-  }
+  if (firstOverLimit_ > 0 && !options_.split) result_.overLimit = {pairLines_, firstOverLimit_};
+  result_.layout.separator = separator_.value_or("");
+  result_.layout.separatorGuessed = separatorGuessed_;
+  result_.layout.html = html_;
   if (result_.succeeded() && result_.list.pairs.empty()) {
     result_.diagnostics.error({source_, 0, 0},
                               "no pairs: a list needs at least one word and its definition");
@@ -207,9 +223,14 @@ ImportResult ListBuilder::build() {
 // The text stops at its first byte that is no UTF-8: the rest is most
 // likely in the same other encoding, and one message with its cure says more
 // than one for every accented letter.
-void ListBuilder::reportBadByte(const BadByte& bad) {
+void ListBuilder::reportBadByte(const BadByte& bad, std::string_view before,
+                                std::string_view ahead) {
   std::string message = "byte " + hexByte(bad.byte) + " is not UTF-8";
-  if (asRead_) message += "; if the file is Windows-1252, add --encoding windows-1252";
+  if (asRead_) {
+    const std::string readings = likelyReadings(before, ahead);
+    message += readings.empty() ? "; if the text is in another encoding, name it with --encoding"
+                                : "; the text is in another encoding: " + readings;
+  }
   result_.diagnostics.error(at(bad.place), message);
   textEnded_ = true;
 }
@@ -217,7 +238,13 @@ void ListBuilder::reportBadByte(const BadByte& bad) {
 bool ListBuilder::lineIsUtf8(std::string_view line, std::size_t lineNumber) {
   const std::optional<std::size_t> bad = firstBadByte(line);
   if (!bad) return true;
-  reportBadByte({{lineNumber, columnAsRead(line, *bad)}, static_cast<unsigned char>(line[*bad])});
+  // The line stays unread: the text ahead begins with it. Looking further
+  // may move the window the line is a view of.
+  const BadByte found{{lineNumber, columnAsRead(line, *bad)},
+                      static_cast<unsigned char>(line[*bad])};
+  const std::string before(line.substr(0, *bad));
+  const std::string ahead(splitter_.peekText(*bad + READING_SAMPLE_BYTES).substr(*bad));
+  reportBadByte(found, before, ahead);
   return false;
 }
 
@@ -230,6 +257,7 @@ void ListBuilder::readPreamble() {
     const std::size_t number = splitter_.nextLineNumber();
     if (!lineIsUtf8(*line, number)) return;
     if (isBlank(*line) || (isHeaderLine(*line) && readHeader(*line, number))) {
+      headersRead_ = headersRead_ || !isBlank(*line);
       splitter_.skipLine();
       continue;
     }
@@ -267,7 +295,7 @@ bool ListBuilder::readHeader(std::string_view line, std::size_t lineNumber) {
   } else if (name == HTML_HEADER_NAME) {
     html_ = options_.html || lowered(value) == "true";
   } else if (name == SEPARATOR_HEADER_NAME) {
-    const auto named = separatorNamed(value);
+    const auto named = headerSeparatorNamed(value);
     if (!named) {
       result_.diagnostics.error(at(place),
                                 "this separator cannot be read; one character, or tab, comma, "
@@ -309,25 +337,71 @@ void ListBuilder::readComment(const SplitField& comment) {
   result_.list.comment = std::move(bytes);
 }
 
-// Without a separator given or named, the first records tell it; where they
-// do not, the first line decides as it always did: comma-separated when it
-// starts with a quote or holds no TAB but a comma.
+LayoutQuery ListBuilder::layoutQuery() const {
+  return {
+      separator_ ? std::string_view(*separator_) : std::string_view(),
+      options_.recordSeparator ? std::string_view(*options_.recordSeparator) : std::string_view(),
+      neededFields(), html_};
+}
+
+// Without a separator given or named, the first records tell it: the one
+// candidate that splits each of them into as many fields, two or more. Two
+// that do are refused, since either could cut a field the other keeps
+// whole; where none does, the one that splits the most alike is taken, and
+// the records it does not fit are errors at their lines.
 void ListBuilder::chooseSeparator() {
-  const std::string_view sample = splitter_.peekText(SAMPLE_BYTES);
-  const std::optional<std::string> seen = detectSeparator(sample, sample.size() < SAMPLE_BYTES);
-  if (!separator_) separator_ = seen;
-  // A separator given or named that the lines do not show: the error about
-  // their fields names the one they do.
-  if (seen && separator_ != seen) likelySeparator_ = seen;
+  sample_ = splitter_.peekText(SAMPLE_BYTES);
+  sampleComplete_ = sample_.size() < SAMPLE_BYTES;
+  const SeparatorGuess guess =
+      guessSeparator(sample_, sampleComplete_, layoutQuery(), SAMPLE_RECORDS);
+  // lexibox's own text parts its fields with TAB, whatever they hold.
+  if (!separator_ && converter_.origin() == TextOrigin::Own) separator_.emplace(1, TAB);
   if (!separator_) {
+    if (guess.fitting.size() > 1) return refuseUntoldSeparator(guess, layoutQuery());
     separatorGuessed_ = true;
-    const std::optional<std::string_view> line = splitter_.peekLine();
-    const bool comma =
-        line && (line->starts_with(QUOTE) || (line->find(TAB) == std::string_view::npos &&
-                                              line->find(COMMA) != std::string_view::npos));
-    separator_.emplace(1, comma ? COMMA : TAB);
+    separator_ = !guess.fitting.empty() ? guess.fitting.front()
+                                        : guess.likeliest.value_or(std::string(1, TAB));
+  }
+  if (options_.recordSeparator == separator_) {
+    layoutRefused_ = true;
+    result_.diagnostics.error({source_, 0, 0},
+                              "the record separator is the one that parts the fields: cards on "
+                              "one line need two different ones");
+    return;
   }
   splitter_.setSeparator(*separator_);
+  if (options_.recordSeparator) splitter_.setRecordSeparator(*options_.recordSeparator);
+  placePairColumns();
+  measureLayout(guess);
+}
+
+// The fields a record holds: as many as the first records do, or, where
+// the separator was guessed from records that differ, as most of them do.
+void ListBuilder::measureLayout(const SeparatorGuess& guess) {
+  const SampleSplit split = splitSample(sample_, sampleComplete_, layoutQuery(), SAMPLE_RECORDS);
+  layoutFields_ = commonFieldCount(split);
+  const std::size_t alike = layoutFields_;
+  if (separatorGuessed_ && layoutFields_ == 0) layoutFields_ = mostCommonFieldCount(split);
+  // A separator given or named that the records do not show: the errors
+  // about their fields name the one they do, if it gives each the fields
+  // a pair needs.
+  if (alike == 0 && guess.fitting.size() == 1 && separator_ &&
+      guess.fitting.front() != *separator_) {
+    LayoutQuery likely = layoutQuery();
+    likely.separator = guess.fitting.front();
+    if (commonFieldCount(splitSample(sample_, sampleComplete_, likely, SAMPLE_RECORDS)) ==
+        neededFields()) {
+      likelySeparator_ = guess.fitting.front();
+    }
+  }
+}
+
+void ListBuilder::refuseUntoldSeparator(const SeparatorGuess& guess, const LayoutQuery& query) {
+  layoutRefused_ = true;
+  const SampleSplit first = splitSample(sample_, sampleComplete_, query, 1);
+  result_.diagnostics.error(
+      {source_, first.lines.empty() ? 0 : first.lines.front(), 0},
+      untoldSeparatorMessage({sample_, sampleComplete_, SAMPLE_RECORDS}, guess, query));
 }
 
 // The word and the definition are the first two columns that the headers
@@ -363,12 +437,15 @@ void ListBuilder::readRecords() {
       continue;
     }
     if (isEmptyRow(record)) continue;
-    // A first row of column names: asked to be skipped, or the header's names.
-    const bool names = first && (options_.header || isColumnNames(record));
+    const bool names = first && isHeaderRow(record);
     first = false;
     if (!names) addPair(record);
   }
-  if (splitter_.badByte()) reportBadByte(*splitter_.badByte());
+  if (const std::optional<BadByte>& bad = splitter_.badByte()) {
+    // The splitter stopped at the byte, in the record's last field.
+    const std::string before = record.count > 0 ? record.fields[record.count - 1].text : "";
+    reportBadByte(*bad, before, splitter_.peekText(READING_SAMPLE_BYTES));
+  }
 }
 
 // A blank line; in text from other programs also a row of separators only,
@@ -379,6 +456,29 @@ bool ListBuilder::isEmptyRow(const Record& record) const {
   for (std::size_t i = 0; i < record.count; ++i) {
     if (record.fields[i].quoted || !isBlank(record.fields[i].text)) return false;
   }
+  return true;
+}
+
+// A first row of column names: asked to be skipped, the names a
+// "#columns:" header gives, or names a spreadsheet heads its columns with
+// (said in the import's summary, and read as a pair with --no-header).
+bool ListBuilder::isHeaderRow(const Record& record) {
+  if (options_.header || isColumnNames(record)) {
+    result_.layout.headerRowSkipped = true;
+    return true;
+  }
+  // A text with headers says what its rows hold: a flashcard program's
+  // export names its columns in "#columns:", if at all.
+  if (options_.noHeader || headersRead_ || converter_.origin() == TextOrigin::Own ||
+      record.count < neededFields()) {
+    return false;
+  }
+  if (!looksLikeColumnNames(record.fields[columns_.word - 1].text,
+                            record.fields[columns_.definition - 1].text)) {
+    return false;
+  }
+  result_.layout.headerRowSkipped = true;
+  result_.layout.headerRowGuessed = true;
   return true;
 }
 
@@ -405,42 +505,32 @@ std::size_t ListBuilder::namedColumnCount() const {
 
 // Empty fields after the pair's columns are no column of their own (a
 // spreadsheet pads its rows with separators); more fields than the pair's
-// need --columns, or a header that names what they hold.
+// need --columns, or a header that names what they hold. Where the
+// separator was guessed, a record splits into as many fields as the first
+// records do, or it is an error at its line: a field it would cut is never
+// taken for a column.
 bool ListBuilder::fieldCountFits(Record& record) {
-  const std::size_t needed = std::max(columns_.word, columns_.definition);
+  const std::size_t needed = neededFields();
   while (record.count > needed && !record.fields[record.count - 1].quoted &&
          isBlank(record.fields[record.count - 1].text)) {
     --record.count;
   }
   const bool extrasNamed = options_.columns || record.count <= namedColumns_ ||
                            (!columnNames_.empty() && record.count <= namedColumnCount());
-  if (record.count == needed || (record.count > needed && extrasNamed)) return true;
-  std::string message;
-  if (columns_ == PairColumns{}) {
-    message = "a pair line holds two fields, the word and the definition; this one holds " +
-              std::to_string(record.count);
-  } else {
-    message = "a pair line needs " + std::to_string(needed) + " fields, the word in column " +
-              std::to_string(columns_.word) + " and the definition in column " +
-              std::to_string(columns_.definition) + "; this one holds " +
-              std::to_string(record.count);
-  }
-  if (record.count > needed) {
-    message +=
-        "; to take the word and the definition from two of them and ignore the rest, add "
-        "--columns " +
-        std::to_string(columns_.word) + "," + std::to_string(columns_.definition);
-  } else if (likelySeparator_) {
-    const std::string_view name = *likelySeparator_ == "\t"  ? "tab"
-                                  : *likelySeparator_ == ";" ? "semicolon"
-                                  : *likelySeparator_ == "," ? "comma"
-                                                             : "pipe";
-    message += "; the separator seems to be " + std::string(name) + ": add --separator " +
-               std::string(name);
-  } else if (separatorGuessed_) {
-    message += "; the separator could not be told from the first lines: name it with --separator";
-  }
-  result_.diagnostics.error({source_, record.line, 0}, message);
+  const bool asTheOthers =
+      !separatorGuessed_ || layoutFields_ == 0 || record.count == layoutFields_;
+  if (record.count == needed || (record.count > needed && extrasNamed && asTheOthers)) return true;
+  const FieldCountContext context{
+      .columns = columns_,
+      .query = layoutQuery(),
+      .layoutFields = layoutFields_,
+      .likelySeparator = likelySeparator_,
+      .foreign = converter_.origin() == TextOrigin::Foreign,
+      .separatorGuessed = separatorGuessed_,
+      .sample = {sample_, sampleComplete_, SAMPLE_RECORDS},
+  };
+  const FieldCountProblem problem = fieldCountProblem(record, context);
+  result_.diagnostics.error({source_, problem.place.line, problem.place.column}, problem.what);
   return false;
 }
 

@@ -176,11 +176,24 @@ std::string_view RecordSplitter::peekText(std::size_t bytes) {
 
 void RecordSplitter::setSeparator(std::string separator) {
   separator_ = std::move(separator);
+  separatorCharacters_ = charactersIn(separator_);
+  setPlainBytes();
+}
+
+void RecordSplitter::setRecordSeparator(std::string separator) {
+  recordSeparator_ = std::move(separator);
+  recordSeparatorCharacters_ = charactersIn(recordSeparator_);
+  setPlainBytes();
+}
+
+void RecordSplitter::setPlainBytes() {
   plain_.fill(true);
   for (std::size_t byte = FIRST_NON_ASCII; byte < plain_.size(); ++byte) plain_[byte] = false;
   plain_[static_cast<unsigned char>(LINE_FEED)] = false;
   plain_[static_cast<unsigned char>(CARRIAGE_RETURN)] = false;
   plain_[static_cast<unsigned char>(separator_.front())] = false;
+  if (!recordSeparator_.empty())
+    plain_[static_cast<unsigned char>(recordSeparator_.front())] = false;
 }
 
 std::size_t RecordSplitter::characterLength() {
@@ -192,9 +205,17 @@ void RecordSplitter::markBadByte() {
   badByte_ = BadByte{{line_, column_}, static_cast<unsigned char>(window_[start_])};
 }
 
+bool RecordSplitter::atText(const std::string& text) {
+  return !text.empty() && ensure(text.size()) &&
+         std::string_view(window_).substr(start_, text.size()) == text;
+}
+
 bool RecordSplitter::atSeparator() {
-  return ensure(separator_.size()) &&
-         std::string_view(window_).substr(start_, separator_.size()) == separator_;
+  return atText(separator_);
+}
+
+bool RecordSplitter::atRecordSeparator() {
+  return atText(recordSeparator_);
 }
 
 // LF, CR LF and a CR alone (as classic Mac OS and spreadsheets saving for
@@ -230,6 +251,8 @@ std::size_t RecordSplitter::scanRun(const std::array<bool, 256>& plain, bool inQ
   std::size_t end = start_;
   const std::size_t size = window_.size();
   const bool separatorMayStart = !inQuotes && isNonAscii(separator_.front());
+  const bool recordSeparatorMayStart =
+      !inQuotes && !recordSeparator_.empty() && isNonAscii(recordSeparator_.front());
   while (end < size) {
     const auto byte = static_cast<unsigned char>(window_[end]);
     if (byte < FIRST_NON_ASCII) {
@@ -240,6 +263,10 @@ std::size_t RecordSplitter::scanRun(const std::array<bool, 256>& plain, bool inQ
     }
     if (end + LONGEST_CHARACTER > size && !sourceEnded_) break;
     if (separatorMayStart && window_.compare(end, separator_.size(), separator_) == 0) break;
+    if (recordSeparatorMayStart &&
+        window_.compare(end, recordSeparator_.size(), recordSeparator_) == 0) {
+      break;
+    }
     const std::size_t length = characterLengthAt(window_, end);
     if (length == 0) break;
     end += length;
@@ -278,8 +305,13 @@ bool RecordSplitter::splitField(Record& record) {
   if (badByte_ || !ensure(1)) return false;
   if (atSeparator()) {
     start_ += separator_.size();
-    ++column_;
+    column_ += separatorCharacters_;
     return true;
+  }
+  if (atRecordSeparator()) {
+    start_ += recordSeparator_.size();
+    column_ += recordSeparatorCharacters_;
+    return false;
   }
   useUpLineEnd();
   return false;
@@ -291,7 +323,7 @@ void RecordSplitter::splitUnquoted(SplitField& field) {
     const std::size_t end = scanRun(plain_, false, characters);
     appendRun(field, end, characters);
     if (start_ == window_.size()) continue;
-    if (atLineEnd() || atSeparator()) return;
+    if (atLineEnd() || atSeparator() || atRecordSeparator()) return;
     if (!isNonAscii(window_[start_])) {
       appendRun(field, start_ + 1, 1);  // the start of a longer separator
       continue;
@@ -347,7 +379,7 @@ bool RecordSplitter::splitQuoted(Record& record, SplitField& field) {
       ++column_;
     }
   }
-  if (!ensure(1) || atSeparator() || atLineEnd()) return true;
+  if (!ensure(1) || atSeparator() || atLineEnd() || atRecordSeparator()) return true;
   record.problem = SplitProblem{
       {line_, column_}, "only a separator or the line's end may follow a closing double quote"};
   skipRestOfLine();

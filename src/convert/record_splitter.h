@@ -103,9 +103,12 @@ class RecordSplitter {
   // The number of the line peekLine() shows, or of the next record's line.
   std::size_t nextLineNumber() const { return line_; }
 
-  // Fields are parted by `separator` (UTF-8 of one character); a blank
-  // separator is never passed over as padding.
+  // Fields are parted by `separator` (UTF-8, one character or more); a
+  // blank separator is never passed over as padding.
   void setSeparator(std::string separator);
+  // Records are parted by `separator` too, besides the line ends: several
+  // cards on one line. Empty: by line ends alone.
+  void setRecordSeparator(std::string separator);
   // The separator the records are split by (empty before it is set).
   const std::string& separator() const { return separator_; }
   // Splits the next record into `record`; false at the text's end.
@@ -121,6 +124,9 @@ class RecordSplitter {
   void markBadByte();
   void startField(Record& record, std::size_t column);
   bool atSeparator();
+  bool atRecordSeparator();
+  bool atText(const std::string& text);
+  void setPlainBytes();
   bool atLineEnd();
   void useUpLineEnd();
   // Splits a field; false when the record ends with it.
@@ -141,10 +147,13 @@ class RecordSplitter {
   bool sourceEnded_ = false;
   bool markChecked_ = false;  // a byte-order mark at the start was looked for
   std::string separator_;
-  std::array<bool, 256> plain_{};  // bytes an unquoted field takes as they are
-  std::size_t peekedBytes_ = 0;    // the line peekLine() showed, with its end
-  std::size_t line_ = 1;           // the line of the byte at start_
-  std::size_t column_ = 1;         // its column
+  std::string recordSeparator_;
+  std::size_t separatorCharacters_ = 1;        // the columns a separator takes
+  std::size_t recordSeparatorCharacters_ = 0;  // the columns a record separator takes
+  std::array<bool, 256> plain_{};              // bytes an unquoted field takes as they are
+  std::size_t peekedBytes_ = 0;                // the line peekLine() showed, with its end
+  std::size_t line_ = 1;                       // the line of the byte at start_
+  std::size_t column_ = 1;                     // its column
   std::optional<BadByte> badByte_;
 };
 

@@ -292,24 +292,29 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"tsv_with_comment",
                    "# Mes mots\nchat\tcat\nle chien\tthe dog\n",
                    {},
-                   "Mes mots\r\n\"chat\",\"cat\"\r\n\"le chien\",\"the dog\"\r\n"},
+                   "Mes mots\r\n\"chat\",\"cat\"\r\n\"le chien\",\"the dog\"\r\n",
+                   "in.txt: tab between fields; 2 pairs\n"},
         ImportCase{"csv_with_quoted_commas",
                    "\"le, la\",\"the\"\nchat,\"cat, a pet\"\n",
                    {},
-                   "\r\n\"le, la\",\"the\"\r\n\"chat\",\"cat, a pet\"\r\n"},
+                   "\r\n\"le, la\",\"the\"\r\n\"chat\",\"cat, a pet\"\r\n",
+                   "in.txt: ',' between fields; 2 pairs\n"},
         ImportCase{"line_breaks_in_a_quoted_definition_become_one_lf_each",
                    "x,\"two\r\nlines\nand\rmore\"\r\n",
                    {},
-                   "\r\n\"x\",\"two\nlines\nand\nmore\"\r\n"},
+                   "\r\n\"x\",\"two\nlines\nand\nmore\"\r\n",
+                   "in.txt: ',' between fields; 1 pair\n"},
         ImportCase{"line_break_in_a_quoted_word_substituted_by_a_blank",
                    "\"two\r\nwords\",x\n",
                    {"--substitute"},
                    "\r\n\"two words\",\"x\"\r\n",
-                   "in.txt:1:5: U+000A stored as ' '\n"},
+                   "in.txt:1:5: U+000A stored as ' '\n"
+                   "in.txt: ',' between fields; 1 pair\n"},
         ImportCase{"byte_order_mark_and_cr_lf",
                    "\xEF\xBB\xBF# c\r\na\tb\r\n\r\nc\td\r\n",
                    {},
-                   "c\r\n\"a\",\"b\"\r\n\"c\",\"d\"\r\n"},
+                   "c\r\n\"a\",\"b\"\r\n\"c\",\"d\"\r\n",
+                   "in.txt: tab between fields; 2 pairs\n"},
         ImportCase{
             "header_lines_of_card_exports",
             "#separator:tab\n#html:false\n#columns:Front\tBack\n#tags column:3\nfront\tback\n",
@@ -327,10 +332,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "un\xC2\xB7one\n",
                    {"--separator", "\xC2\xB7"},
                    "\r\n\"un\",\"one\"\r\n"},
-        ImportCase{"separator_detected_from_the_first_lines",
-                   "un;one, a number\ndeux;two, the next\n",
+        ImportCase{"separator_told_by_the_rows_that_split_alike",
+                   "un;one, a number\ndeux;two\n",
                    {},
-                   "\r\n\"un\",\"one, a number\"\r\n\"deux\",\"two, the next\"\r\n"},
+                   "\r\n\"un\",\"one, a number\"\r\n\"deux\",\"two\"\r\n",
+                   "in.txt: ';' between fields; 2 pairs\n"},
+        ImportCase{"separator_of_several_characters",
+                   "le chien - the dog\nun - \"one - the number\"\n",
+                   {"--separator", " - "},
+                   "\r\n\"le chien\",\"the dog\"\r\n\"un\",\"one - the number\"\r\n"},
         ImportCase{"columns_header_row_skipped_and_tags_column_ignored",
                    "#separator:tab\n#columns:Front\tBack\tTags\n#tags column:3\nFront\tBack\tTags\n"
                    "aller\tto go\tverbs\n",
@@ -339,12 +349,20 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"word_of_67_characters_kept_whole",
                    std::string(67, 'w') + "\tlong\n",
                    {},
-                   "\r\n\"" + std::string(67, 'w') + "\",\"long\"\r\n"},
-        ImportCase{"quoted_field_in_tsv", "\"le, la\"\tthe\n", {}, "\r\n\"le, la\",\"the\"\r\n"},
+                   "\r\n\"" + std::string(67, 'w') + "\",\"long\"\r\n",
+                   "in.txt: tab between fields; 1 pair\n"},
+        ImportCase{"quoted_field_in_tsv",
+                   "\"le, la\"\tthe\n",
+                   {},
+                   "\r\n\"le, la\",\"the\"\r\n",
+                   "in.txt: tab between fields; 1 pair\n"},
         ImportCase{"forced_tsv", "a,b\tc\n", {"--tsv"}, "\r\n\"a,b\",\"c\"\r\n"},
         ImportCase{"forced_csv", "a;b,c\n", {"--csv"}, "\r\n\"a;b\",\"c\"\r\n"},
-        ImportCase{
-            "decomposed_accent", "cafe\xCC\x81\tcoffee\n", {}, "\r\n\"caf\x82\",\"coffee\"\r\n"},
+        ImportCase{"decomposed_accent",
+                   "cafe\xCC\x81\tcoffee\n",
+                   {},
+                   "\r\n\"caf\x82\",\"coffee\"\r\n",
+                   "in.txt: tab between fields; 1 pair\n"},
         ImportCase{"own_text_header_brings_every_glyph_back_as_its_byte",
                    "#separator:tab\n#html:false\n#lexibox:glyphs\n# "
                    "\u263a\nx\u25cby\t\u25d9\u266a\u2302\n",
@@ -363,14 +381,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--substitute"},
                    "\r\n\"mot  double fin\",\"x\"\r\n",
                    "in.txt:1:13: '\U0001F44D' (U+1F44D) dropped: code page 437 has no form of "
-                   "it\n"},
+                   "it\n"
+                   "in.txt: tab between fields; 1 pair\n"},
         // A no-break space inside a word stays as a blank, one at its end goes.
         ImportCase{"no_break_space_kept_inside_and_dropped_at_the_end",
                    "oui\xc2\xa0!\xc2\xa0\tyes\n",
                    {},
                    "\r\n\"oui !\",\"yes\"\r\n",
                    "in.txt:1:4: U+00A0 stored as a plain blank\n"
-                   "in.txt:1:6: U+00A0 dropped at a field's end\n"},
+                   "in.txt:1:6: U+00A0 dropped at a field's end\n"
+                   "in.txt: tab between fields; 1 pair\n"},
         ImportCase{"glyphs_option_reads_an_export_made_before_the_header",
                    "# \u263a\nx\u25cby\t\u25d9\u266a\u2302\n",
                    {"--glyphs"},
@@ -389,15 +409,18 @@ INSTANTIATE_TEST_SUITE_P(
             "in.txt:2:16: '\u2022' (U+2022) stored as '*'\n"
             "in.txt:2:17: '\u25cb' (U+25CB) stored as 'o'\n"
             "in.txt:2:18: '\u25d9' (U+25D9) stored as 'o'\n"
-            "in.txt:2:19: '\u266a' (U+266A) stored as '*'\n"},
+            "in.txt:2:19: '\u266a' (U+266A) stored as '*'\n"
+            "in.txt: tab between fields; 1 pair\n"},
         ImportCase{"comment_option_yields_to_the_input",
                    "#\na\tb\n",
                    {"--comment", "unused"},
-                   "\r\n\"a\",\"b\"\r\n"},
+                   "\r\n\"a\",\"b\"\r\n",
+                   "in.txt: tab between fields; 1 pair\n"},
         ImportCase{"hash_is_ordinary_after_the_comment",
                    "# c\n#x:y\tz\n# d\te\n",
                    {},
-                   "c\r\n\"#x:y\",\"z\"\r\n\"# d\",\"e\"\r\n"}),
+                   "c\r\n\"#x:y\",\"z\"\r\n\"# d\",\"e\"\r\n",
+                   "in.txt: tab between fields; 2 pairs\n"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // --- files as other programs write them ---
@@ -440,20 +463,147 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"unicode_text_from_a_spreadsheet",
                     "unicode_text_utf16le.txt",
                     {"--header"},
-                    "\r\n\"\x88tre\",\"to be\"\r\n\"\x82t\x82\",\"summer\"\r\n"},
-        FixtureCase{
-            "utf16_big_endian_by_its_mark", "utf16be.txt", {}, "\r\n\"\x88tre\",\"to be\"\r\n"},
-        FixtureCase{"utf32_by_its_mark", "utf32le.txt", {}, "\r\n\"\x88tre\",\"to be\"\r\n"},
+                    "\r\n\"\x88tre\",\"to be\"\r\n\"\x82t\x82\",\"summer\"\r\n",
+                    "in.txt: tab between fields, first row skipped as a header; 2 pairs\n"},
+        FixtureCase{"utf16_big_endian_by_its_mark",
+                    "utf16be.txt",
+                    {},
+                    "\r\n\"\x88tre\",\"to be\"\r\n",
+                    "in.txt: tab between fields; 1 pair\n"},
+        FixtureCase{"utf32_by_its_mark",
+                    "utf32le.txt",
+                    {},
+                    "\r\n\"\x88tre\",\"to be\"\r\n",
+                    "in.txt: tab between fields; 1 pair\n"},
         FixtureCase{"latin1_by_name",
                     "latin1.txt",
                     {"--encoding", "latin1"},
-                    "\r\n\"\x88tre\",\"to be\"\r\n\"\x82t\x82\",\"summer\"\r\n"},
+                    "\r\n\"\x88tre\",\"to be\"\r\n\"\x82t\x82\",\"summer\"\r\n",
+                    "in.txt: tab between fields; 2 pairs\n"},
+        FixtureCase{"iso_8859_15_named_with_the_word_as_each_encoding_reads_it",
+                    "iso8859_15.csv",
+                    {},
+                    "",
+                    "in.txt:1:2: byte 0xBD is not UTF-8; the text is in another encoding: "
+                    "'c\xC2\xBDur' as windows-1252 (--encoding windows-1252), 'c\xC5\x93ur' as "
+                    "ISO-8859-15 (--encoding ISO-8859-15), 'c\xCE\xA9ur' as Mac Roman (--encoding "
+                    "MACINTOSH)\nlexibox: mots.vcb not written: 1 error\n"},
+        FixtureCase{"iso_8859_15_read_as_its_hint_says",
+                    "iso8859_15.csv",
+                    {"--encoding", "ISO-8859-15", "--substitute"},
+                    "\r\n\"coeur\",\"heart\"\r\n\"OEuvre\",\"work\"\r\n",
+                    "in.txt:1:2: '\xC5\x93' (U+0153) stored as 'oe'\n"
+                    "in.txt:2:1: '\xC5\x92' (U+0152) stored as 'OE'\n"
+                    "in.txt: ';' between fields; 2 pairs\n"},
+        FixtureCase{"mac_roman_named_with_the_word_as_each_encoding_reads_it",
+                    "mac_roman.csv",
+                    {},
+                    "",
+                    "in.txt:1:4: byte 0x8E is not UTF-8; the text is in another encoding: "
+                    "'caf\xC5\xBD' as windows-1252 (--encoding windows-1252), 'caf\xC3\xA9' as "
+                    "Mac Roman (--encoding MACINTOSH)\nlexibox: mots.vcb not written: 1 error\n"},
+        FixtureCase{"mac_roman_read_as_its_hint_says",
+                    "mac_roman.csv",
+                    {"--encoding", "MACINTOSH"},
+                    "\r\n\"caf\x82\",\"coffee\"\r\n\"\x82"
+                    "cole\",\"school\"\r\n",
+                    "in.txt: ',' between fields; 2 pairs\n"},
+        FixtureCase{"semicolons_in_comma_separated_definitions_refused",
+                    "comma_definitions_with_semicolons.csv",
+                    {},
+                    "",
+                    "in.txt:1: the separator cannot be told: each of the first 2 rows splits "
+                    "alike at ';', into 2 fields (--separator semicolon) and at ',', into 2 "
+                    "fields (--separator comma); name the one that parts the word from the "
+                    "definition\nlexibox: mots.vcb not written: 1 error\n"},
+        FixtureCase{"semicolons_in_comma_separated_definitions_named",
+                    "comma_definitions_with_semicolons.csv",
+                    {"--separator", "comma"},
+                    "\r\n\"aller\",\"to go; to leave\"\r\n\"venir\",\"to come; to arrive\"\r\n"},
+        FixtureCase{"commas_in_pipe_separated_definitions",
+                    "pipe_definitions_with_commas.txt",
+                    {},
+                    "\r\n\"aller\",\"to go, to leave\"\r\n\"parler\",\"to speak, to "
+                    "talk\"\r\n\"\x88tre\",\"to be\"\r\n",
+                    "in.txt: '|' between fields; 3 pairs\n"},
+        FixtureCase{"a_missing_definition_said_as_such",
+                    "missing_definition.csv",
+                    {},
+                    "",
+                    "in.txt:2: no definition: the word stands alone on its line, with no ',' "
+                    "after it\nlexibox: mots.vcb not written: 1 error\n"},
+        FixtureCase{"a_hash_line_among_the_pairs_said_as_such",
+                    "lesson_heading.txt",
+                    {},
+                    "",
+                    "in.txt:3: this line begins with '#' among the pairs, where it is read as a "
+                    "pair, and holds no definition: headers and the comment stand only before "
+                    "the first pair; remove it or move it there\n"
+                    "lexibox: mots.vcb not written: 1 error\n"},
+        // The columns hint would drop " to talk": the message points at the
+        // field too many instead.
+        FixtureCase{"an_extra_separator_in_a_field_wants_quotes",
+                    "extra_comma.csv",
+                    {},
+                    "",
+                    "in.txt:2:17: field 3 begins here, after ','; a pair line holds two fields, "
+                    "the word and the definition; if ',' belongs to a text, put that text "
+                    "between double quotes\nlexibox: mots.vcb not written: 1 error\n"},
+        FixtureCase{"cards_on_one_line_named_with_both_options",
+                    "cards_on_one_line.csv",
+                    {},
+                    "",
+                    "in.txt:1: the separator cannot be told: the first row splits alike at ';', "
+                    "into 3 fields (--separator semicolon) and at ',', into 4 fields "
+                    "(--separator comma); name the one that parts the word from the "
+                    "definition; for cards on one line parted by ';', --separator comma "
+                    "--record-separator semicolon\nlexibox: mots.vcb not written: 1 error\n"},
+        FixtureCase{"cards_on_one_line_with_the_record_separator",
+                    "cards_on_one_line.csv",
+                    {"--separator", "comma", "--record-separator", "semicolon"},
+                    "\r\n\"chat\",\"cat\"\r\n\"chien\",\"dog\"\r\n\"oiseau\",\"bird\"\r\n"},
+        FixtureCase{"cards_on_one_line_hinted_when_the_separator_is_named",
+                    "cards_on_one_line.csv",
+                    {"--csv"},
+                    "",
+                    "in.txt:1: a pair line holds two fields, the word and the definition; this "
+                    "one holds 4; if it holds several cards parted by ';', add "
+                    "--record-separator semicolon\nlexibox: mots.vcb not written: 1 error\n"},
+        FixtureCase{"a_written_separator_hinted_where_it_fits",
+                    "dash_separated.txt",
+                    {},
+                    "",
+                    "in.txt:1: no definition: the word stands alone on its line, with no tab "
+                    "after it; if ' - ' parts the word from the definition, add --separator "
+                    "' - '\n"
+                    "in.txt:2: no definition: the word stands alone on its line, with no tab "
+                    "after it; if ' - ' parts the word from the definition, add --separator "
+                    "' - '\nlexibox: mots.vcb not written: 2 errors\n"},
+        FixtureCase{"a_written_separator_followed",
+                    "dash_separated.txt",
+                    {"--separator", " - "},
+                    "\r\n\"le chien\",\"the dog\"\r\n\"le chat\",\"the cat\"\r\n"},
+        FixtureCase{"header_row_guessed_and_said",
+                    "french_spreadsheet.csv",
+                    {"--encoding", "windows-1252"},
+                    "\r\n\"\x88tre\",\"to be\"\r\n\"\x82t\x82\",\"summer\"\r\n\"gar\x87on\","
+                    "\"boy\"\r\n",
+                    "in.txt: ';' between fields, first row skipped as a header; 3 pairs\n"},
+        FixtureCase{"header_row_kept_as_a_pair_when_asked",
+                    "french_spreadsheet.csv",
+                    {"--encoding", "windows-1252", "--no-header"},
+                    "\r\n\"mot\",\"d\x82"
+                    "finition\"\r\n\"\x88tre\",\"to be\"\r\n\"\x82t\x82\","
+                    "\"summer\"\r\n\"gar\x87on\",\"boy\"\r\n",
+                    "in.txt: ';' between fields; 4 pairs\n"},
         FixtureCase{"not_utf8_fails_once_with_the_cure",
                     "latin1.txt",
                     {},
                     "",
-                    "in.txt:1:1: byte 0xEA is not UTF-8; if the file is Windows-1252, add "
-                    "--encoding windows-1252\nlexibox: mots.vcb not written: 1 error\n"},
+                    "in.txt:1:1: byte 0xEA is not UTF-8; the text is in another encoding: "
+                    "'\xC3\xAAtre' as windows-1252 (--encoding windows-1252) or ISO-8859-15 "
+                    "(--encoding ISO-8859-15), '\xC3\x8Dtre' as Mac Roman (--encoding "
+                    "MACINTOSH)\nlexibox: mots.vcb not written: 1 error\n"},
         FixtureCase{"utf8_named_and_not_so",
                     "latin1.txt",
                     {"--encoding", "UTF-8"},
@@ -464,7 +614,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "french_spreadsheet.csv",
                     {"--encoding", "windows-1252", "--header"},
                     "\r\n\"\x88tre\",\"to be\"\r\n\"\x82t\x82\",\"summer\"\r\n\"gar\x87on\","
-                    "\"boy\"\r\n"},
+                    "\"boy\"\r\n",
+                    "in.txt: ';' between fields, first row skipped as a header; 3 pairs\n"},
         FixtureCase{"header_only_file",
                     "header_only.csv",
                     {"--header"},
@@ -474,11 +625,13 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"three_columns_with_columns",
                     "three_columns.csv",
                     {"--columns", "1,2"},
-                    "\r\n\"chat\",\"cat\"\r\n\"chien\",\"dog\"\r\n"},
+                    "\r\n\"chat\",\"cat\"\r\n\"chien\",\"dog\"\r\n",
+                    "in.txt: ',' between fields; 2 pairs\n"},
         FixtureCase{"three_columns_picked_in_another_order",
                     "three_columns.csv",
                     {"--columns", "3,1"},
-                    "\r\n\"le chat dort\",\"chat\"\r\n\"un chien, deux chiens\",\"chien\"\r\n"},
+                    "\r\n\"le chat dort\",\"chat\"\r\n\"un chien, deux chiens\",\"chien\"\r\n",
+                    "in.txt: ',' between fields; 2 pairs\n"},
         FixtureCase{"three_columns_need_columns",
                     "three_columns.csv",
                     {},
@@ -493,11 +646,13 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"trailing_separators_ignored_an_empty_definition_kept",
                     "trailing_separators.csv",
                     {},
-                    "\r\n\"un\",\"one\"\r\n\"deux\",\"two\"\r\n\"trois\",\"\"\r\n"},
+                    "\r\n\"un\",\"one\"\r\n\"deux\",\"two\"\r\n\"trois\",\"\"\r\n",
+                    "in.txt: ',' between fields; 3 pairs\n"},
         FixtureCase{"blanks_around_csv_fields_dropped",
                     "blanks_around_fields.csv",
                     {},
-                    "\r\n\"le chat\",\"the cat\"\r\n\"parler\",\"to speak\"\r\n\"un\",\"one\"\r\n"},
+                    "\r\n\"le chat\",\"the cat\"\r\n\"parler\",\"to speak\"\r\n\"un\",\"one\"\r\n",
+                    "in.txt: ',' between fields; 3 pairs\n"},
         FixtureCase{"no_break_and_thin_spaces_become_plain_blanks",
                     "no_break_spaces.txt",
                     {"--substitute"},
@@ -506,11 +661,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "in.txt:1:3: '\u2019' (U+2019) stored as '''\n"
                     "in.txt:1:10: U+00A0 stored as a plain blank, 2 times, the first here\n"
                     "in.txt:2:2: U+202F stored as a plain blank, 2 times, the first here\n"
-                    "in.txt:3:2: U+2009 stored as a plain blank\n"},
+                    "in.txt:3:2: U+2009 stored as a plain blank\n"
+                    "in.txt: tab between fields; 4 pairs\n"},
         FixtureCase{"rows_of_separators_only_skipped",
                     "tab_only_rows.tsv",
                     {},
-                    "\r\n\"un\",\"one\"\r\n\"deux\",\"two\"\r\n"},
+                    "\r\n\"un\",\"one\"\r\n\"deux\",\"two\"\r\n",
+                    "in.txt: tab between fields; 2 pairs\n"},
         FixtureCase{"zero_width_and_direction_marks_dropped",
                     "invisible_marks.txt",
                     {},
@@ -519,7 +676,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "in.txt:1:6: U+200D dropped: it does not show\n"
                     "in.txt:2:1: U+200E dropped: it does not show\n"
                     "in.txt:2:8: U+200F dropped: it does not show\n"
-                    "in.txt:3:1: U+FEFF dropped: it does not show\n"},
+                    "in.txt:3:1: U+FEFF dropped: it does not show\n"
+                    "in.txt: tab between fields; 3 pairs\n"},
         FixtureCase{
             "marks_and_emoji_refused",
             "marks_and_emoji.txt",
@@ -530,13 +688,13 @@ INSTANTIATE_TEST_SUITE_P(
             "in.txt:2:6: '\U0001F431' (U+1F431) has no code page 437 form; add --substitute "
             "to store the nearest it has\n"
             "lexibox: mots.vcb not written: 2 errors\n"},
-        FixtureCase{
-            "marks_and_emoji_dropped_with_substitute",
-            "marks_and_emoji.txt",
-            {"--substitute"},
-            "\r\n\"q\",\"q with an accent\"\r\n\"chat\",\"cat\"\r\n",
-            "in.txt:1:2: U+0301 dropped: code page 437 has no form of it\n"
-            "in.txt:2:6: '\U0001F431' (U+1F431) dropped: code page 437 has no form of it\n"},
+        FixtureCase{"marks_and_emoji_dropped_with_substitute",
+                    "marks_and_emoji.txt",
+                    {"--substitute"},
+                    "\r\n\"q\",\"q with an accent\"\r\n\"chat\",\"cat\"\r\n",
+                    "in.txt:1:2: U+0301 dropped: code page 437 has no form of it\n"
+                    "in.txt:2:6: '\U0001F431' (U+1F431) dropped: code page 437 has no form of it\n"
+                    "in.txt: tab between fields; 2 pairs\n"},
         FixtureCase{
             "flashcard_export_with_html_and_tags",
             "flashcard_export.txt",
@@ -581,33 +739,37 @@ INSTANTIATE_TEST_SUITE_P(
                     "unknown_header.txt",
                     {},
                     "time:le temps\r\n\"chat\",\"cat\"\r\n\"chien\",\"dog\"\r\n",
-                    "in.txt:1: no header is named so: the line is read as the list's comment\n"},
+                    "in.txt:1: no header is named so: the line is read as the list's comment\n"
+                    "in.txt: tab between fields; 2 pairs\n"},
         FixtureCase{"html_option_without_the_header",
                     "three_columns.csv",
                     {"--html", "--columns", "1,2"},
-                    "\r\n\"chat\",\"cat\"\r\n\"chien\",\"dog\"\r\n"},
+                    "\r\n\"chat\",\"cat\"\r\n\"chien\",\"dog\"\r\n",
+                    "in.txt: ',' between fields, fields read as HTML; 2 pairs\n"},
         FixtureCase{"wrong_separator_given_names_the_one_the_lines_show",
                     "french_spreadsheet.csv",
                     {"--encoding", "windows-1252", "--header", "--tsv"},
                     "",
-                    "in.txt:2: a pair line holds two fields, the word and the definition; this one "
-                    "holds 1; the separator seems to be semicolon: add --separator semicolon\n"
-                    "in.txt:3: a pair line holds two fields, the word and the definition; this one "
-                    "holds 1; the separator seems to be semicolon: add --separator semicolon\n"
-                    "in.txt:4: a pair line holds two fields, the word and the definition; this one "
-                    "holds 1; the separator seems to be semicolon: add --separator semicolon\n"
+                    "in.txt:2: no definition: the word stands alone on its line, with no tab "
+                    "after it; the separator seems to be semicolon: add --separator semicolon\n"
+                    "in.txt:3: no definition: the word stands alone on its line, with no tab "
+                    "after it; the separator seems to be semicolon: add --separator semicolon\n"
+                    "in.txt:4: no definition: the word stands alone on its line, with no tab "
+                    "after it; the separator seems to be semicolon: add --separator semicolon\n"
                     "lexibox: mots.vcb not written: 3 errors\n"},
         // Line ends as classic Mac OS and a spreadsheet's "CSV (Macintosh)"
         // write them, and mixed in one file edited on several systems.
         FixtureCase{"classic_mac_csv_ends_its_lines_with_a_cr_alone",
                     "mac_cr_only.csv",
                     {},
-                    "\r\n\"chat\",\"cat\"\r\n\"chien\",\"dog\"\r\n\"cheval\",\"horse\"\r\n"},
+                    "\r\n\"chat\",\"cat\"\r\n\"chien\",\"dog\"\r\n\"cheval\",\"horse\"\r\n",
+                    "in.txt: ',' between fields; 3 pairs\n"},
         FixtureCase{"lf_cr_lf_and_a_cr_alone_in_one_file",
                     "mixed_line_ends.txt",
                     {},
                     "\r\n\"un\",\"one\"\r\n\"deux\",\"two\"\r\n\"trois\",\"three\"\r\n"
-                    "\"quatre\",\"four\"\r\n"},
+                    "\"quatre\",\"four\"\r\n",
+                    "in.txt: tab between fields; 4 pairs\n"},
         // UTF-16 and UTF-32 as iconv and other converters write them, with
         // no byte-order mark: their bytes 0 tell the encoding and its order.
         FixtureCase{"utf16le_without_a_mark",
@@ -615,42 +777,49 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "\r\n\"chat\",\"cat\"\r\n\"\x82t\x82\",\"summer\"\r\n",
                     "in.txt: read as UTF-16LE, which its bytes 0 show, though it has no byte-order "
-                    "mark\n"},
+                    "mark\n"
+                    "in.txt: tab between fields; 2 pairs\n"},
         FixtureCase{"utf16be_without_a_mark",
                     "utf16be_no_mark.txt",
                     {},
                     "\r\n\"chat\",\"cat\"\r\n\"\x82t\x82\",\"summer\"\r\n",
                     "in.txt: read as UTF-16BE, which its bytes 0 show, though it has no byte-order "
-                    "mark\n"},
+                    "mark\n"
+                    "in.txt: tab between fields; 2 pairs\n"},
         FixtureCase{"utf32le_without_a_mark",
                     "utf32le_no_mark.txt",
                     {},
                     "\r\n\"chat\",\"cat\"\r\n\"\x82t\x82\",\"summer\"\r\n",
                     "in.txt: read as UTF-32LE, which its bytes 0 show, though it has no byte-order "
-                    "mark\n"},
+                    "mark\n"
+                    "in.txt: tab between fields; 2 pairs\n"},
         FixtureCase{"utf32be_without_a_mark",
                     "utf32be_no_mark.txt",
                     {},
                     "\r\n\"chat\",\"cat\"\r\n\"\x82t\x82\",\"summer\"\r\n",
                     "in.txt: read as UTF-32BE, which its bytes 0 show, though it has no byte-order "
-                    "mark\n"},
+                    "mark\n"
+                    "in.txt: tab between fields; 2 pairs\n"},
         // Blanks the learner does not see: a cell quoted with a blank typed
         // after the word, no-break spaces pasted from a web page.
         FixtureCase{"blanks_at_the_ends_of_quoted_fields_dropped",
                     "quoted_blanks.csv",
                     {},
-                    "\r\n\"manger\",\"to eat\"\r\n\"boire\",\"to drink\"\r\n"},
+                    "\r\n\"manger\",\"to eat\"\r\n\"boire\",\"to drink\"\r\n",
+                    "in.txt: ',' between fields; 2 pairs\n"},
         FixtureCase{"no_break_spaces_at_the_ends_of_fields_dropped",
                     "no_break_ends.txt",
                     {},
                     "\r\n\"\x82t\x82\",\"summer\"\r\n\"hiver\",\"winter\"\r\n",
-                    "in.txt:1:4: U+00A0 dropped at a field's end, 4 times, the first here\n"},
+                    "in.txt:1:4: U+00A0 dropped at a field's end, 4 times, the first here\n"
+                    "in.txt: tab between fields; 2 pairs\n"},
         FixtureCase{"pairs_without_a_word_left_out_and_counted",
                     "empty_words.csv",
                     {},
                     "\r\n\"manger\",\"to eat\"\r\n\"partir\",\"\"\r\n",
                     "in.txt:2: pair left out: its word is empty, 2 times, the first here\n"
-                    "in.txt:3:2: U+00A0 dropped at a field's end\n"},
+                    "in.txt:3:2: U+00A0 dropped at a field's end\n"
+                    "in.txt: ';' between fields; 2 pairs\n"},
         FixtureCase{"substitute_leaves_one_blank_where_it_dropped_and_no_empty_word",
                     "emoji_substitute.txt",
                     {"--substitute"},
@@ -660,7 +829,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "in.txt:2: pair left out: its word is empty\n"
                     "in.txt:2:2: '\U0001F3FD' (U+1F3FD) dropped: code page 437 has no form of it\n"
                     "in.txt:3:8: '\u2600' (U+2600) dropped: code page 437 has no form of it\n"
-                    "in.txt:3:9: U+FE0F dropped: code page 437 has no form of it\n"},
+                    "in.txt:3:9: U+FE0F dropped: code page 437 has no form of it\n"
+                    "in.txt: tab between fields; 2 pairs\n"},
         FixtureCase{"encoding_iconv_does_not_know",
                     "latin1.txt",
                     {"--encoding", "klingon"},
@@ -813,7 +983,8 @@ TEST_F(CommandLineTest, SubstituteStoresOeAndReportsIt) {
   EXPECT_EQ(result.standardError,
             "in.txt:1:1: '\xC5\x93' (U+0153) stored as 'oe'\n"
             "in.txt:1:5: '\xE2\x80\x9C' (U+201C) stored as '''\n"
-            "in.txt:1:9: '\xE2\x80\x9D' (U+201D) stored as '''\n");
+            "in.txt:1:9: '\xE2\x80\x9D' (U+201D) stored as '''\n"
+            "in.txt: tab between fields; 1 pair\n");
 }
 
 struct RefusedCase {
@@ -845,6 +1016,15 @@ TEST_P(RefusedImportTest, NamesEachPlaceAndWritesNothing) {
 std::string manyLines(int count, const std::string& line) {
   std::string text;
   for (int i = 0; i < count; ++i) text += line;
+  return text;
+}
+
+// `count` rows of different pairs, "w1" and "d1" parted by `separator` on.
+std::string numberedRows(int count, const std::string& separator) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) {
+    text += "w" + std::to_string(i) + separator + "d" + std::to_string(i) + "\n";
+  }
   return text;
 }
 
@@ -912,12 +1092,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"wrong_number_of_fields",
                     "chat\tcat\nchien\n\na\tb\tc\n",
                     {},
-                    "in.txt:2: a pair line holds two fields, the word and the definition; this "
-                    "one holds 1; the separator could not be told from the first lines: name it "
-                    "with --separator\n"
-                    "in.txt:4: a pair line holds two fields, the word and the definition; this "
-                    "one holds 3; to take the word and the definition from two of them and ignore "
-                    "the rest, add --columns 1,2\n",
+                    "in.txt:2: no definition: the word stands alone on its line, with no tab "
+                    "after it\n"
+                    "in.txt:4:5: field 3 begins here, after tab; a pair line holds two fields, "
+                    "the word and the definition; if tab belongs to a text, put that text "
+                    "between double quotes\n",
                     2},
         RefusedCase{"quote_never_closed",
                     "\"open,x\n",
@@ -945,14 +1124,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"not_utf8_stops_at_its_first_bad_byte",
                     "caf\xE9\tcoffee\n\xE9t\xE9\tsummer\n",
                     {},
-                    "in.txt:1:4: byte 0xE9 is not UTF-8; if the file is Windows-1252, add "
-                    "--encoding windows-1252\n",
+                    "in.txt:1:4: byte 0xE9 is not UTF-8; the text is in another encoding: "
+                    "'caf\xC3\xA9' as windows-1252 (--encoding windows-1252) or ISO-8859-15 "
+                    "(--encoding ISO-8859-15), 'caf\xC3\x88' as Mac Roman (--encoding MACINTOSH)\n",
                     1},
         RefusedCase{"bad_byte_in_a_quoted_field_after_a_line_break_counts_as_read",
                     "w,\"a\nb\xC5\x93\xC5\",\n",
                     {},
-                    "in.txt:2:3: byte 0xC5 is not UTF-8; if the file is Windows-1252, add "
-                    "--encoding windows-1252\n",
+                    "in.txt:2:3: byte 0xC5 is not UTF-8; if the text is in another encoding, "
+                    "name it with --encoding\n",
                     1},
         RefusedCase{"no_pairs",
                     "# only a comment\n\n",
@@ -985,7 +1165,7 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             "in.txt:2: a pair repeated (here that of line 1), 499 times, the first here\n"
             "in.txt:501: 501 pairs: a list holds at most 500; add --split to save them as 2 "
-            "lists, NAME1 to NAME2\n",
+            "lists, mots1.vcb and mots2.vcb\n",
             1},
         RefusedCase{"one_line_for_16384_substitutions_then_the_error_in_line_order",
                     "w\t" + manyLines(16384, "\xC5\x93") + "\n",
@@ -1023,6 +1203,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "in.txt:1: pair left out: its word is empty, 2 times, the first here\n"
                     "in.txt: no pairs: a list needs at least one word and its definition\n",
                     1},
+        // Two separators that split each row alike: either may cut a field
+        // the other keeps whole, so neither is taken.
+        RefusedCase{"two_separators_split_every_row_alike",
+                    "un;one, a number\ndeux;two, the next\n",
+                    {},
+                    "in.txt:1: the separator cannot be told: each of the first 2 rows splits "
+                    "alike at ';', into 2 fields (--separator semicolon) and at ',', into 2 "
+                    "fields (--separator comma); name the one that parts the word from the "
+                    "definition\n",
+                    1},
+        RefusedCase{"a_later_row_that_the_guess_does_not_fit",
+                    numberedRows(250, ",") + "parler,to speak, to talk\n",
+                    {"--columns", "1,2"},
+                    "in.txt:251:17: field 3 begins here, after ','; a pair line holds two "
+                    "fields, the word and the definition; if ',' belongs to a text, put that "
+                    "text between double quotes\n",
+                    1},
+        RefusedCase{"record_separator_that_is_the_separator",
+                    "a;b\n",
+                    {"--separator", ";", "--record-separator", "semicolon"},
+                    "in.txt: the record separator is the one that parts the fields: cards on one "
+                    "line need two different ones\n",
+                    1},
         RefusedCase{"text_over_the_limit",
                     "w\t" + std::string(32768, 'd') + "\n",
                     {},
@@ -1051,11 +1254,70 @@ TEST_F(CommandLineTest, SplitSavesPartsOfAtMost500PairsInOrder) {
   write("in.txt", longSheet());
   const PlainRunResult result = importMots({"--split"});
   ASSERT_EQ(result.exitCode(), 0) << result.standardError;
-  EXPECT_EQ(result.standardError, "");
+  EXPECT_EQ(result.standardError, "in.txt: tab between fields; 1234 pairs in 3 lists\n");
   EXPECT_EQ(entries(), (std::set<std::string>{"in.txt", "mots1.vcb", "mots2.vcb", "mots3.vcb"}));
   EXPECT_EQ(read("mots1.vcb"), listFileOfRows("Verbs (1/3)", 1, 500));
   EXPECT_EQ(read("mots2.vcb"), listFileOfRows("Verbs (2/3)", 501, 1000));
   EXPECT_EQ(read("mots3.vcb"), listFileOfRows("Verbs (3/3)", 1001, 1234));
+}
+
+// A shorter list imported again leaves the parts past its new last one as
+// they were, and says so.
+TEST_F(CommandLineTest, SplitNamesTheEarlierPartsItLeavesInPlace) {
+  write("in.txt", longSheet());
+  ASSERT_EQ(importMots({"--split"}).exitCode(), 0);
+  write("in.txt", "# Verbs\nw1\td1\n");
+  const PlainRunResult shorter = importMots({"--split"});
+  ASSERT_EQ(shorter.exitCode(), 0) << shorter.standardError;
+  EXPECT_EQ(shorter.standardError,
+            "in.txt: tab between fields; 1 pair\n"
+            "lexibox: mots1.vcb to mots3.vcb, parts of an earlier import, left in place\n");
+  EXPECT_EQ(read("mots.vcb"), listFileOfRows("Verbs", 1, 1));
+  EXPECT_EQ(read("mots3.vcb"), listFileOfRows("Verbs (3/3)", 1001, 1234));
+  write("in.txt", "# Verbs\n" + numberedRows(600, "\t"));
+  const PlainRunResult two = importMots({"--split", "--tsv"});
+  ASSERT_EQ(two.exitCode(), 0) << two.standardError;
+  EXPECT_EQ(two.standardError, "lexibox: mots3.vcb, a part of an earlier import, left in place\n");
+  EXPECT_EQ(entries(), (std::set<std::string>{"in.txt", "mots.vcb", "mots1.vcb", "mots1.vcb~",
+                                              "mots2.vcb", "mots2.vcb~", "mots3.vcb"}));
+}
+
+TEST_F(CommandLineTest, SplitWithAnErrorSaysThatNoPartWasWritten) {
+  write("in.txt", longSheet() + "w\xC5\x93\td\n");
+  const PlainRunResult result = importMots({"--split"});
+  EXPECT_EQ(result.exitCode(), 1);
+  EXPECT_EQ(result.standardError,
+            "in.txt:1236:2: '\xC5\x93' (U+0153) has no code page 437 form; add --substitute to "
+            "store the nearest it has\n"
+            "lexibox: no part of mots1.vcb to mots3.vcb written: 1 error\n");
+  EXPECT_EQ(entries(), std::set<std::string>{"in.txt"});
+}
+
+// --dry-run prints what export would print of the lists the import would
+// save, and the line of what was taken, and saves nothing.
+TEST_F(CommandLineTest, DryRunPrintsThePairsAsExportWouldAndSavesNothing) {
+  write("in.txt",
+        "mot|d\xC3\xA9"
+        "finition\naller|to go, to leave\n");
+  const PlainRunResult result = importMots({"--dry-run", "--comment", "Verbes"});
+  ASSERT_EQ(result.exitCode(), 0) << result.standardError;
+  EXPECT_EQ(result.standardOutput,
+            "#separator:tab\n#html:false\n#lexibox:glyphs\n# Verbes\naller\tto go, to leave\n");
+  EXPECT_EQ(result.standardError,
+            "in.txt: '|' between fields, first row skipped as a header; 1 pair\n");
+  EXPECT_EQ(entries(), std::set<std::string>{"in.txt"});
+  // Given every part of the layout, it still says what it took; a refused
+  // text writes nothing either.
+  const PlainRunResult named = importMots({"--dry-run", "--separator", "pipe", "--no-header"});
+  EXPECT_EQ(named.standardError, "in.txt: '|' between fields; 2 pairs\n");
+  write("in.txt", "a|b\nc\n");
+  const PlainRunResult refused = importMots({"--dry-run"});
+  EXPECT_EQ(refused.exitCode(), 1);
+  EXPECT_EQ(refused.standardOutput, "");
+  EXPECT_EQ(refused.standardError,
+            "in.txt:2: no definition: the word stands alone on its line, with no '|' after it\n"
+            "lexibox: nothing written (--dry-run): 1 error\n");
+  EXPECT_EQ(entries(), std::set<std::string>{"in.txt"});
 }
 
 TEST_F(CommandLineTest, SplitRefusesANameWithNoRoomForItsNumbersBeforeWriting) {
@@ -1064,7 +1326,8 @@ TEST_F(CommandLineTest, SplitRefusesANameWithNoRoomForItsNumbersBeforeWriting) {
   EXPECT_EQ(result.exitCode(), 1);
   EXPECT_EQ(result.standardError,
             "lexibox: the list name 'vocables' leaves no room for the part numbers of --split: "
-            "vocables3 is longer than 8 characters\n");
+            "vocables3 is longer than 8 characters; no part of vocables1.vcb to vocables3.vcb "
+            "was written\n");
   EXPECT_EQ(entries(), std::set<std::string>{"in.txt"});
 }
 
@@ -1074,7 +1337,7 @@ TEST_F(CommandLineTest, WithoutSplitTheErrorCountsThePairsAndNamesTheOption) {
   EXPECT_EQ(result.exitCode(), 1);
   EXPECT_EQ(result.standardError,
             "in.txt:502: 1234 pairs: a list holds at most 500; add --split to save them as 3 "
-            "lists, NAME1 to NAME3\nlexibox: mots.vcb not written: 1 error\n");
+            "lists, mots1.vcb to mots3.vcb\nlexibox: mots.vcb not written: 1 error\n");
   EXPECT_EQ(entries(), std::set<std::string>{"in.txt"});
 }
 

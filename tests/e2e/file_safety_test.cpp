@@ -338,8 +338,8 @@ TEST_F(FileSafetyTest, SaveOverAnotherUsersListInASharedDirectoryIsRefusedBefore
   write("one.txt", "chien\tdog\n");
   write("two.txt", "chat\tcat\n");
   const fs::path shared = groupSharedDirectory();
-  const std::string importOne = "\"$0\" import ../one.txt li";
-  const std::string importTwo = "\"$0\" import ../two.txt li";
+  const std::string importOne = "\"$0\" import --tsv ../one.txt li";
+  const std::string importTwo = "\"$0\" import --tsv ../two.txt li";
   const std::string one = "\r\n\"chien\",\"dog\"\r\n";
   const std::string two = "\r\n\"chat\",\"cat\"\r\n";
   const std::string refused =
@@ -363,10 +363,11 @@ TEST_F(FileSafetyTest, SaveOverAnotherUsersListInASharedDirectoryIsRefusedBefore
 
   // Both users save a new list at once: the first to put it in place owns
   // it, and from then on every save of the other is refused before anything
-  // is made; only the list and its previous version are left.
+  // is made; only the list and its previous version are left. The
+  // separator is named, so that a failed save is all a run reports.
   constexpr int SAVES = 50;
   const std::string loop = "sh -c 'for i in $(seq " + std::to_string(SAVES) +
-                           "); do \"$0\" import ../one.txt race; done' \"$0\"";
+                           "); do \"$0\" import --tsv ../one.txt race; done' \"$0\"";
   const PlainRunResult race =
       shell("(" + asUser(PLANTER, loop) + ") & (" + asUser(SAVER, loop) + ") & wait", shared);
   std::istringstream lines(race.standardError);

@@ -176,7 +176,9 @@ TEST(SavedListFileTest, ConcurrentSavesEachKeepTheirVersion) {
   writeBytes(directory / "one.txt", "chien\tdog\n");
   writeBytes(directory / "two.txt", "chat\tcat\n");
   const std::set<std::string> lists{"\r\n\"chien\",\"dog\"\r\n", "\r\n\"chat\",\"cat\"\r\n"};
-  const std::string loop = "for i in $(seq 30); do \"$0\" import $1 a || echo failed >&2; done";
+  // The separator is named, so that a failure is all the runs report.
+  const std::string loop =
+      "for i in $(seq 30); do \"$0\" import --tsv $1 a || echo failed >&2; done";
   const PlainRunResult result = runWithoutTerminal(
       {"/bin/sh", "-c",
        "sh -c '" + loop + "' \"$0\" one.txt & sh -c '" + loop + "' \"$0\" two.txt & wait",

@@ -113,8 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {},
                  {"in:2: no header is named so: the line is read as the list's comment",
-                  "in:3: a pair line holds two fields, the word and the definition; this one "
-                  "holds 1"},
+                  "in:3: this line begins with '#' among the pairs, where it is read as a pair, "
+                  "and holds no definition: headers and the comment stand only before the first "
+                  "pair; remove it or move it there"},
                  "seperator:comma"},
         CardCase{"HeadersOfWhatAllNotesShareAreRead",
                  std::string("#separator:tab\n#deck:Fran\xC3\xA7") +

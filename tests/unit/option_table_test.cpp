@@ -164,9 +164,13 @@ TEST(OptionTable, ValuesThatMeanNothingAreUsageErrors) {
       {{"-q", "import", "i", "n"}, "option '-q' does not apply to import"},
       {{"import", "--tsv", "--csv", "i", "n"},
        "option '--csv' names a separator other than the one given before"},
-      {{"import", "--separator", ";;", "i", "n"},
-       "option '--separator' takes one character, or its name: tab, comma, semicolon, pipe, "
-       "colon or space"},
+      {{"import", "--separator", "a\"b", "i", "n"},
+       "option '--separator' takes a text without a double quote or a line end, or a name: tab, "
+       "comma, pipe, semicolon, colon or space"},
+      {{"import", "--record-separator=", "i", "n"},
+       "option '--record-separator' takes what --separator takes"},
+      {{"import", "--header", "--no-header", "i", "n"},
+       "option '--no-header' cannot stand with --header"},
       {{"import", "--columns", "2,2", "i", "n"},
        "option '--columns' takes two different columns from 1, the word's and the definition's"},
       {{"import", "--columns=0,1", "i", "n"},
