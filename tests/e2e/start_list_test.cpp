@@ -69,6 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"dash_name_after_end_of_options", "-q.vcb", {"--", "-q"}, "-q.vcb"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+TEST(StartListDirectoryTest, ListIsLookedForInTheDirectoryOfLists) {
+  const test_support::ScratchDirectory scratch(test_support::ScratchDirectory::Entered::No);
+  fs::create_directory(fs::path(scratch.path()) / "lists");
+  writeBytes(fs::path(scratch.path()) / "lists" / "verbs.vcb", ONE_PAIR);
+  PtySession session(startedIn(scratch.path(), {"-C", "lists", "verbs"}));
+  ASSERT_TRUE(waitForMenu(session, "verbs.vcb")) << session.describe();
+  ASSERT_TRUE(quizzesTheOnePair(session));
+}
+
 TEST(StartListFailureTest, ReportsAndShowsTheMenuWithNoList) {
   const test_support::ScratchDirectory scratch(test_support::ScratchDirectory::Entered::No);
   writeBytes(fs::path(scratch.path()) / "broken.vcb", "comment\r\n\"no end\r\n");
