@@ -24,13 +24,10 @@ bool isOneOf(const std::string& name, const std::array<std::string_view, N>& nam
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// Elements that never hold anything. Inside SVG or MathML most of these
-// names are elements like any other; the last few leave it for HTML and stay void.
+// Elements that never hold anything, in HTML.
 constexpr std::array<std::string_view, 18> VOID_ELEMENTS = {
     "area",  "base",   "basefont", "bgsound", "col", "frame", "input", "keygen", "link",
     "param", "source", "track",    "wbr",     "br",  "embed", "hr",    "img",    "meta"};
-constexpr std::array<std::string_view, 5> VOID_IN_FOREIGN_CONTENT = {"br", "embed", "hr", "img",
-                                                                     "meta"};
 // Elements whose content the parser reads as text or as markup depending on
 // where they stand.
 constexpr std::array<std::string_view, 10> TEXT_CONTENT = {
@@ -164,14 +161,17 @@ std::size_t NestingScan::readTag(std::size_t at, bool end) {
   return after;
 }
 
+// Inside SVG or MathML every name is an element like any other: a field is
+// parsed as a fragment, and there the parser keeps even a "<br>" or a "<p>"
+// inside the SVG element instead of leaving it for HTML. The scan cannot
+// tell where the parser reads HTML again, so once an SVG or MathML element
+// has been opened every start tag opens an element and none closes one.
 void NestingScan::startTag(const std::string& name, std::size_t at) {
-  if (foreignSeen_ ? isOneOf(name, VOID_IN_FOREIGN_CONTENT) : isOneOf(name, VOID_ELEMENTS)) {
-    return;
-  }
+  if (!foreignSeen_ && isOneOf(name, VOID_ELEMENTS)) return;
   if (name == "svg" || name == "math") foreignSeen_ = true;
   const auto closing = std::find_if(CLOSINGS.begin(), CLOSINGS.end(),
                                     [&](const Closing& c) { return c.tag == name; });
-  if (closing != CLOSINGS.end()) {
+  if (closing != CLOSINGS.end() && !foreignSeen_) {
     for (const std::string_view closed : closing->closes) {
       if (!open_.empty() && isNamed(closed, open_.back())) open_.pop_back();
     }

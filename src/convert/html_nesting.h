@@ -29,9 +29,10 @@ struct HtmlNesting {
 // tag but a void element's opens one, and only an end tag of the element
 // counted last, or a start tag that closes its own kind there (a list item,
 // a paragraph, a table cell or row), closes one. The count errs only high:
-// where the parser's reading depends on more than the tags (the raw text of
-// a script, a style, a title; a CDATA section), every later '<' and letter
-// counts as one more open element.
+// after an SVG or MathML element no start tag is void or closes anything,
+// and where the parser's reading depends on more than the tags (the raw text
+// of a script, a style, a title; a CDATA section), every later '<' and
+// letter counts as one more open element.
 HtmlNesting scanHtmlNesting(std::string_view html);
 
 }  // namespace lexibox

@@ -126,6 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Inside SVG a void element's name is an element like any other.
         NestingCase{"SvgElementsWithVoidNames", "<svg>" + times("<col>", 2000), BOUND + 1,
                     5 + 5 * (BOUND - 1)},
+        // A field is parsed as a fragment: there even "<br>" stays inside
+        // the SVG element, and a paragraph inside one holds the next.
+        NestingCase{"BreaksInsideSvg", "<svg>" + times("<br>", 2000), BOUND + 1,
+                    5 + 4 * (BOUND - 1)},
+        NestingCase{"ParagraphsInsideMath", "<math>" + times("<p>a", 2000), BOUND + 1,
+                    6 + 4 * (BOUND - 1)},
         // The content of a style may be text or markup: every tag counts.
         NestingCase{"TagsAfterAStyle", "<style>" + times("<b></b>", 2000), BOUND + 1,
                     7 + 7 * (BOUND - 1)},
