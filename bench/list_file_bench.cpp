@@ -217,6 +217,24 @@ void BM_ImportList(benchmark::State& state) {
   });
 }
 
+// The import of text whose layout is guessed: the export without its
+// header lines, as a spreadsheet saves tab-separated text, so that the first
+// rows tell the separator and the import writes the line of what it took.
+void BM_ImportGuessedText(benchmark::State& state) {
+  const test_support::ScratchDirectory directory;
+  saveList("bench.vcb", accentedListFor(state.range(0)));
+  std::ostringstream out, err;
+  if (exportList("bench", "full.txt", "", out, err) != 0) std::abort();
+  std::ifstream file("full.txt", std::ios::binary);
+  std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  text.erase(0, text.find("\n# ") + 1);
+  std::ofstream("bench.txt", std::ios::binary) << text;
+  measure(state, "bench.txt", [&] {
+    err.str("");
+    if (importList("bench.txt", "copy", {}, "", out, err) != 0) std::abort();
+  });
+}
+
 // One plain read of the exported text: the one reference of the import's
 // figures, so that they compare with each other.
 void BM_PlainReadText(benchmark::State& state) {
@@ -333,6 +351,7 @@ BENCHMARK(BM_PlainSyncedWrite)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchma
 BENCHMARK(BM_PlainRead)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExportList)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ImportList)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ImportGuessedText)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainReadText)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ImportConversion)->ArgName("maximal")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ImportMarksAtTheCap)

@@ -123,7 +123,7 @@ constexpr std::array OPTIONS = std::to_array<OptionRow>({
      .value = "SEP",
      .help = "what parts the fields: tab, comma, semicolon, pipe, colon, space, or any text "
              "(' - '); default: a #separator: header, or the one of tab ; , | that splits "
-             "each of the first 200 rows alike",
+             "each of the first 200 rows alike, as a line on standard error says",
      .in = "import",
      .set =
          [](CommandLine& line, std::string_view name) {

@@ -127,7 +127,7 @@ class ListBuilder {
   std::size_t neededFields() const { return std::max(columns_.word, columns_.definition); }
   LayoutQuery layoutQuery() const;
   void placePairColumns();
-  void measureLayout(const SeparatorGuess& guess);
+  void measureLayout();
   void readRecords();
   bool isHeaderRow(const Record& record);
   bool isEmptyRow(const Record& record) const;
@@ -157,6 +157,7 @@ class ListBuilder {
   bool sampleComplete_ = false;  // the sample is the whole text
   // The fields every record of the sample holds at the separator, 0: not alike.
   std::size_t layoutFields_ = 0;
+  bool layoutMeasured_ = false;         // layoutFields_ and likelySeparator_ are known
   std::size_t namedColumns_ = 0;        // columns the headers name, 0: none
   std::string columnNames_;             // the "#columns:" header's value
   std::set<std::size_t> otherColumns_;  // columns named as holding no word or definition
@@ -352,11 +353,11 @@ LayoutQuery ListBuilder::layoutQuery() const {
 void ListBuilder::chooseSeparator() {
   sample_ = splitter_.peekText(SAMPLE_BYTES);
   sampleComplete_ = sample_.size() < SAMPLE_BYTES;
-  const SeparatorGuess guess =
-      guessSeparator(sample_, sampleComplete_, layoutQuery(), SAMPLE_RECORDS);
   // lexibox's own text parts its fields with TAB, whatever they hold.
   if (!separator_ && converter_.origin() == TextOrigin::Own) separator_.emplace(1, TAB);
   if (!separator_) {
+    const SeparatorGuess guess =
+        guessSeparator(sample_, sampleComplete_, layoutQuery(), SAMPLE_RECORDS);
     if (guess.fitting.size() > 1) return refuseUntoldSeparator(guess, layoutQuery());
     separatorGuessed_ = true;
     separator_ = !guess.fitting.empty() ? guess.fitting.front()
@@ -372,12 +373,16 @@ void ListBuilder::chooseSeparator() {
   splitter_.setSeparator(*separator_);
   if (options_.recordSeparator) splitter_.setRecordSeparator(*options_.recordSeparator);
   placePairColumns();
-  measureLayout(guess);
+  // A guessed separator holds every record to the first records' fields; a
+  // given one is measured only for the message of a record that does not fit.
+  if (separatorGuessed_) measureLayout();
 }
 
 // The fields a record holds: as many as the first records do, or, where
 // the separator was guessed from records that differ, as most of them do.
-void ListBuilder::measureLayout(const SeparatorGuess& guess) {
+void ListBuilder::measureLayout() {
+  if (layoutMeasured_) return;
+  layoutMeasured_ = true;
   const SampleSplit split = splitSample(sample_, sampleComplete_, layoutQuery(), SAMPLE_RECORDS);
   layoutFields_ = commonFieldCount(split);
   const std::size_t alike = layoutFields_;
@@ -385,8 +390,10 @@ void ListBuilder::measureLayout(const SeparatorGuess& guess) {
   // A separator given or named that the records do not show: the errors
   // about their fields name the one they do, if it gives each the fields
   // a pair needs.
-  if (alike == 0 && guess.fitting.size() == 1 && separator_ &&
-      guess.fitting.front() != *separator_) {
+  if (alike != 0 || separatorGuessed_ || !separator_) return;
+  const SeparatorGuess guess =
+      guessSeparator(sample_, sampleComplete_, layoutQuery(), SAMPLE_RECORDS);
+  if (guess.fitting.size() == 1 && guess.fitting.front() != *separator_) {
     LayoutQuery likely = layoutQuery();
     likely.separator = guess.fitting.front();
     if (commonFieldCount(splitSample(sample_, sampleComplete_, likely, SAMPLE_RECORDS)) ==
@@ -520,6 +527,7 @@ bool ListBuilder::fieldCountFits(Record& record) {
   const bool asTheOthers =
       !separatorGuessed_ || layoutFields_ == 0 || record.count == layoutFields_;
   if (record.count == needed || (record.count > needed && extrasNamed && asTheOthers)) return true;
+  measureLayout();
   const FieldCountContext context{
       .columns = columns_,
       .query = layoutQuery(),

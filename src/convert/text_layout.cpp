@@ -41,7 +41,12 @@ std::optional<std::size_t> wholeNumber(std::string_view text) {
 class SampleReader {
  public:
   SampleReader(std::string_view sample, bool complete, const LayoutQuery& query)
-      : text_(sample), complete_(complete), query_(query) {}
+      : text_(sample), complete_(complete), query_(query) {
+    for (const char end : {'\n', '\r'}) stops_[static_cast<unsigned char>(end)] = true;
+    for (const std::string_view separator : {query.separator, query.recordSeparator}) {
+      if (!separator.empty()) stops_[static_cast<unsigned char>(separator.front())] = true;
+    }
+  }
 
   // Adds the next record that is not empty to `split`; false at the
   // sample's end, or where its last record may go on past it.
@@ -100,11 +105,17 @@ class SampleReader {
       filled = true;
       return quoted();
     }
-    while (at_ < text_.size() && !atLineEnd() && !startsWith(query_.separator) &&
-           !startsWith(query_.recordSeparator)) {
-      filled = filled || text_[at_] != ' ';
-      ++at_;
+    const std::size_t start = at_;
+    while (true) {
+      while (at_ < text_.size() && !stops_[static_cast<unsigned char>(text_[at_])]) ++at_;
+      if (at_ == text_.size() || atLineEnd() || startsWith(query_.separator) ||
+          startsWith(query_.recordSeparator)) {
+        break;
+      }
+      ++at_;  // the first byte of a separator that does not follow
     }
+    filled =
+        filled || text_.substr(start, at_ - start).find_first_not_of(' ') != std::string_view::npos;
     return at_ < text_.size() || complete_;
   }
 
@@ -142,6 +153,7 @@ class SampleReader {
   std::string_view text_;
   bool complete_;
   const LayoutQuery& query_;
+  std::array<bool, 256> stops_{};  // bytes where a field may end
   std::size_t at_ = 0;
   std::size_t line_ = 1;
 };
