@@ -134,12 +134,16 @@ FieldCountProblem tooManyFields(const Record& record, const FieldCountContext& c
                 std::to_string(context.columns.word) + "," +
                 std::to_string(context.columns.definition)};
   }
-  const std::size_t expected = context.layoutFields > needed ? context.layoutFields : needed;
+  // The rows before are the measure only where this one holds more than
+  // they do: the first rows are read as a whole, and a record the splitter
+  // cut short after a stray closing quote may leave one with fewer.
+  const bool asTheRowsBefore = context.layoutFields > needed && context.layoutFields < record.count;
+  const std::size_t expected = asTheRowsBefore ? context.layoutFields : needed;
   const LineColumn extra = record.fields[expected].placeOf(0);
   std::string what =
       "field " + std::to_string(expected + 1) + " begins here, after " + separator + "; ";
-  what += context.layoutFields > needed ? "the rows before hold " + counted(expected, "field")
-                                        : pairLineNeeds(context);
+  what += asTheRowsBefore ? "the rows before hold " + counted(expected, "field")
+                          : pairLineNeeds(context);
   what += "; if " + separator + " belongs to a text, put that text between double quotes";
   return {extra, what};
 }

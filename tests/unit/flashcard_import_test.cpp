@@ -50,6 +50,12 @@ ImportOptions columnsOption(std::size_t word, std::size_t definition) {
   return options;
 }
 
+ImportOptions commaSeparated() {
+  ImportOptions options;
+  options.separator = ",";
+  return options;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Columns, CardImportTest,
     ::testing::Values(
@@ -96,7 +102,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {},
                  {"in:3: a pair line needs 3 fields, the word in column 2 and the definition in "
-                  "column 3; this one holds 2"}}),
+                  "column 3; this one holds 2"}},
+        // The first rows read as a whole hold 4 fields, but the row left
+        // after the stray quote's line holds 3: the pair is the measure.
+        CardCase{"ARowWithFewerFieldsThanTheFirstRowsIsMeasuredByThePair",
+                 "a,\"b\"c,\"\nd,e\",f\n",
+                 commaSeparated(),
+                 {},
+                 {"in:1:6: only a separator or the line's end may follow a closing double quote",
+                  "in:2:6: field 3 begins here, after ','; a pair line holds two fields, the "
+                  "word and the definition; if ',' belongs to a text, put that text between "
+                  "double quotes"}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
