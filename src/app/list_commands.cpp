@@ -76,8 +76,7 @@ struct PartNames {
 };
 
 std::size_t partCount(const ImportResult& result) {
-  const std::size_t pairs = std::max(result.overLimit.pairs, result.list.pairs.size());
-  return (pairs + MAX_WORDS - 1) / MAX_WORDS;
+  return partsFor(std::max(result.overLimit.pairs, result.list.pairs.size()));
 }
 
 std::string partFileName(const PartNames& names, std::size_t part) {

@@ -16,10 +16,15 @@ std::string partNumber(std::size_t part, std::size_t count) {
 
 }  // namespace
 
+std::size_t partsFor(std::size_t pairCount) {
+  const auto perPart = static_cast<std::size_t>(MAX_WORDS);
+  return (pairCount + perPart - 1) / perPart;
+}
+
 SplitPlan planSplit(std::string_view name, std::string_view comment, std::size_t pairCount) {
   const auto perPart = static_cast<std::size_t>(MAX_WORDS);
   if (pairCount <= perPart) return {{{std::string(name), std::string(comment), 0, pairCount}}, {}};
-  const std::size_t count = (pairCount + perPart - 1) / perPart;
+  const std::size_t count = partsFor(pairCount);
   const std::string last = std::string(name) + std::to_string(count);
   if (last.size() > MAX_LIST_NAME_LENGTH) {
     return {{},

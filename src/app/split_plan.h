@@ -24,6 +24,9 @@ struct SplitPlan {
   std::string refusal;          // what the message says after the list's name
 };
 
+// How many lists of at most MAX_WORDS pairs `pairCount` pairs fill.
+std::size_t partsFor(std::size_t pairCount);
+
 // The lists to save for a list of `pairCount` pairs: itself under `name`
 // when it fits one list, else parts of MAX_WORDS pairs named NAME1, NAME2,
 // ..., their comments ending in the part's number, "Verbs (2/4)". No part at
