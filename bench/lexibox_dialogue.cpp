@@ -55,8 +55,10 @@ SteadyClock::time_point LexiboxDialogue::waitMenu(const std::string& quizName,
   return at;
 }
 
-void LexiboxDialogue::openList(const std::string& listName, const std::string& comment) {
-  const testing::AssertionResult opened = e2e::openListFromMenu(*session_, listName, comment);
+void LexiboxDialogue::openList(const std::string& listName, const std::string& comment,
+                               const std::string& shownQuiz) {
+  const testing::AssertionResult opened = e2e::openListFromMenu(
+      *session_, listName, comment, shownQuiz.empty() ? e2e::NO_QUIZ : shownQuiz);
   if (!opened) throw std::runtime_error(opened.message());
 }
 

@@ -40,9 +40,11 @@ class LexiboxDialogue {
   // `quizName` as the quiz in memory (empty: none).
   SteadyClock::time_point waitMenu(const std::string& quizName = "",
                                    std::chrono::milliseconds timeout = STEP);
-  // From the menu with no list named, opens `listName` (whose comment is
-  // `comment`) through the open dialogue and waits for the menu again.
-  void openList(const std::string& listName, const std::string& comment);
+  // From the menu naming `shownQuiz` (no list when empty), opens `listName`
+  // (whose comment is `comment`) through the open dialogue and waits for the
+  // menu again.
+  void openList(const std::string& listName, const std::string& comment,
+                const std::string& shownQuiz = "");
   // Waits for a question screen showing `remaining` questions remaining.
   SteadyClock::time_point waitQuestion(int remaining);
   // The definition shown on the question screen.

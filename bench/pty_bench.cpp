@@ -176,24 +176,6 @@ void measureStartAndMenuMemory(const Options& options, ResultTable& table) {
              verdictAtMost(memoryOurs, BESIDE_DIALOG * memoryTheirs)});
 }
 
-// From the menu with a list in memory, opens `listName` (whose comment is
-// `comment`) through the open dialogue and waits for the menu showing it.
-void openOverTheList(LexiboxDialogue& dialogue, const std::string& listName,
-                     const std::string& comment) {
-  e2e::PtySession& session = dialogue.session();
-  const auto step = [&](const std::string& answer, const std::string& next) {
-    session.type(answer + "\r");
-    waitFor(
-        session, next, [&] { return screenContains(session, next); }, LexiboxDialogue::STEP);
-  };
-  step("o", "Press Return to see a directory of quizzes:");
-  step("", "Type C to see the list again");
-  step("", "File to load");
-  step(listName, "=====> " + comment);
-  session.type("y\r");
-  dialogue.waitMenu(listName + ".vcb");
-}
-
 // Peak memory after one maximal list and after a second one over it, and
 // the resident memory left at the menu, one reading a run.
 struct MaximalLoadReadings {
@@ -210,7 +192,7 @@ void loadTwoMaximalListsOnce(const std::string& binary, const std::string& direc
   readings.firstPeak.push_back(static_cast<double>(peakResidentKibOf(pid)) / 1024);
   // A second list loaded over the first: the first must give its memory
   // back before the second takes its own.
-  openOverTheList(dialogue, "second", MAXIMAL_COMMENT);
+  dialogue.openList("second", MAXIMAL_COMMENT, "maximal.vcb");
   keepReading(dialogue.session(), milliseconds(100));
   readings.secondPeak.push_back(static_cast<double>(peakResidentKibOf(pid)) / 1024);
   readings.secondResident.push_back(static_cast<double>(residentKibOf(pid)) / 1024);

@@ -46,8 +46,8 @@ testing::AssertionResult waitForText(PtySession& session, const std::string& tex
 }  // namespace
 
 testing::AssertionResult openListFromMenu(PtySession& session, std::string_view listName,
-                                          std::string_view comment) {
-  if (auto menu = waitForMenu(session); !menu) return menu;
+                                          std::string_view comment, std::string_view shownQuiz) {
+  if (auto menu = waitForMenu(session, shownQuiz); !menu) return menu;
   session.type("o\r");
   if (auto r = waitForText(session, "Press Return to see a directory of quizzes:"); !r) return r;
   session.type("\r");

@@ -26,11 +26,12 @@ testing::AssertionResult waitForMenu(
 // Row 10 of the menu as it shows with `typed` after the prompt.
 std::string promptRow(std::string_view typed = "");
 
-// From the menu with no list named, opens `listName` through "O": the
-// listing, the name, the preview showing `comment`, "y", and the menu back
-// with the file's name in memory.
+// From the menu naming `shownQuiz` (no list, unless told), opens `listName`
+// through "O": the listing, the name, the preview showing `comment`, "y",
+// and the menu back with the file's name in memory.
 testing::AssertionResult openListFromMenu(PtySession& session, std::string_view listName,
-                                          std::string_view comment);
+                                          std::string_view comment,
+                                          std::string_view shownQuiz = NO_QUIZ);
 
 // From the menu, creates a list of `entries` (words and definitions, each
 // ended by Enter) and saves it as `name` with the comment "a new comment";
