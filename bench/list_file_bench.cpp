@@ -273,9 +273,7 @@ std::string repeated(std::string_view piece, std::size_t times) {
 // normalising must reorder every run; 100 such characters to a definition.
 void BM_ImportMarksAtTheCap(benchmark::State& state) {
   const test_support::ScratchDirectory directory;
-  // Built in two steps: GCC 12 at -O3 takes "a" + string for an overlapping copy.
-  std::string character = "a";
-  character += repeated("\xCC\x81\xCC\x96", 15);
+  const std::string character = "a" + repeated("\xCC\x81\xCC\x96", 15);
   const auto characters = static_cast<std::size_t>(state.range(0));
   std::string text;
   for (std::size_t done = 0; done < characters; done += 100) {
