@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "lists/list_file_name.h"
+#include "lists/same_file.h"
 #include "posix/retry.h"
 #include "text/ascii_case.h"
 
@@ -50,10 +51,6 @@ std::string refusal(std::string_view why, std::string_view output, std::string_v
   if (stem.empty()) stem = withoutListSuffix(baseName(listFile));
   return std::string(why) + std::string(WHY_NOT) + std::string(directoryPart(output)) +
          std::string(stem) + std::string(TEXT_SUFFIX);
-}
-
-bool sameFile(const struct stat& one, const struct stat& other) {
-  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 // The name of a list file or kept version in `directory` that is the file

@@ -13,6 +13,7 @@
 
 #include "lists/file_error.h"
 #include "lists/previous_version.h"
+#include "lists/same_file.h"
 #include "lists/temporary_file.h"
 #include "posix/retry.h"
 #include "posix/unique_fd.h"
@@ -50,10 +51,6 @@ UniqueFd openToRead(int directory, const std::string& name) {
     return ::openat(directory, name.c_str(),
                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   }));
-}
-
-bool sameFile(const struct stat& one, const struct stat& other) {
-  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 // Reads `size` bytes at `offset`, or fewer at the file's end; -1 on failure.

@@ -11,6 +11,7 @@
 
 #include "lists/file_error.h"
 #include "lists/numbered_versions.h"
+#include "lists/same_file.h"
 #include "lists/shared_directory.h"
 #include "lists/temporary_file.h"
 #include "posix/retry.h"
@@ -22,10 +23,6 @@ namespace {
 constexpr int LINK_NAME_TRIES = 100;
 constexpr std::size_t COPY_CHUNK_BYTES = 64 * 1024;
 constexpr const char* CANNOT_KEEP = "cannot keep the previous list";
-
-bool sameFile(const struct stat& one, const struct stat& other) {
-  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
 
 // NAME~ is already the file about to be replaced (a save cut off between
 // keeping it and replacing it, or a link the user made): a second name for it
