@@ -83,10 +83,14 @@ std::string partFileName(const PartNames& names, std::size_t part) {
   return names.list + std::to_string(part) + std::string(LIST_FILE_SUFFIX);
 }
 
-// "deck1.vcb to deck10.vcb".
+// "deck1.vcb and deck2.vcb" for two names, "deck1.vcb to deck10.vcb" for more.
+std::string nameRange(const std::string& first, const std::string& last, std::size_t count) {
+  return first + (count == 2 ? " and " : " to ") + last;
+}
+
 std::string partRange(const PartNames& names) {
   const std::size_t last = std::max<std::size_t>(names.count, 2);
-  return partFileName(names, 1) + (last == 2 ? " and " : " to ") + partFileName(names, last);
+  return nameRange(partFileName(names, 1), partFileName(names, last), last);
 }
 
 std::string overLimitMessage(const ImportResult& result, const PartNames& names) {
@@ -107,7 +111,7 @@ std::string unwrittenLists(const ImportOptions& options, const std::string& file
 // Parts of an earlier import past the new last one, which no save of this
 // import replaces: said, and left in place, since they may be the learner's
 // own lists now.
-void reportEarlierParts(const std::string& cp437Name, const std::string& name, std::size_t parts,
+void reportEarlierParts(const std::string& cp437Name, const PartNames& names, std::size_t parts,
                         std::ostream& err) {
   std::vector<std::string> left;
   const std::size_t firstPast = parts > 1 ? parts + 1 : 1;
@@ -115,13 +119,12 @@ void reportEarlierParts(const std::string& cp437Name, const std::string& name, s
     const std::string file = listFileOf(cp437Name + std::to_string(part));
     struct stat status {};
     if (::stat(file.c_str(), &status) != 0) break;
-    left.push_back(std::string(withoutListSuffix(name)) + std::to_string(part) +
-                   std::string(LIST_FILE_SUFFIX));
+    left.push_back(partFileName(names, part));
   }
   if (left.empty()) return;
-  std::string names = left.front();
-  if (left.size() > 1) names += (left.size() == 2 ? " and " : " to ") + left.back();
-  failureLine(err) << names << (left.size() == 1 ? ", a part" : ", parts")
+  const std::string shown =
+      left.size() == 1 ? left.front() : nameRange(left.front(), left.back(), left.size());
+  failureLine(err) << shown << (left.size() == 1 ? ", a part" : ", parts")
                    << " of an earlier import, left in place\n";
 }
 
@@ -234,7 +237,7 @@ int importList(const std::string& input, const std::string& name, const ImportOp
   if (result.layout.guessed()) {
     err << layoutSummary(input, result.layout, pairs, plan.parts.size()) << '\n';
   }
-  if (options.split) reportEarlierParts(*cp437Name, name, plan.parts.size(), err);
+  if (options.split) reportEarlierParts(*cp437Name, names, plan.parts.size(), err);
   return SUCCESS_STATUS;
 }
 
