@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "posix/ending_signals.h"
+#include "posix/write_all.h"
 
 namespace lexibox {
 namespace {
@@ -51,11 +52,9 @@ std::vector<std::string> splitAtBlanks(std::string_view text) {
     error = errno;
     if (error != ENOENT) break;
   }
-  const char* what = std::strerror(error);
-  const char prefix[] = "lexibox: cannot run the editor: ";
-  (void)!::write(STDERR_FILENO, prefix, sizeof prefix - 1);
-  (void)!::write(STDERR_FILENO, what, std::strlen(what));
-  (void)!::write(STDERR_FILENO, "\n", 1);
+  writeAll(STDERR_FILENO, "lexibox: cannot run the editor: ");
+  writeAll(STDERR_FILENO, std::strerror(error));
+  writeAll(STDERR_FILENO, "\n");
   ::_exit(127);
 }
 
