@@ -2,6 +2,7 @@
 #include "app/command_report.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "convert/text_layout.h"
@@ -21,15 +22,20 @@ std::ostream& failureLine(std::ostream& err) {
   return err << "lexibox: ";
 }
 
-bool enteredListDirectory(const std::string& directory, std::ostream& err) {
-  if (directory.empty()) return true;
+std::optional<std::string> listDirectoryRefusal(const std::string& directory) {
+  if (directory.empty()) return std::nullopt;
   try {
     enterDirectoryByLinkRule(directory);
   } catch (const FileError& failure) {
-    failureLine(err) << "cannot enter '" << directory << "': " << failure.what() << '\n';
-    return false;
+    return "cannot enter '" + directory + "': " + failure.what();
   }
-  return true;
+  return std::nullopt;
+}
+
+bool enteredListDirectory(const std::string& directory, std::ostream& err) {
+  const std::optional<std::string> refusal = listDirectoryRefusal(directory);
+  if (refusal) failureLine(err) << *refusal << '\n';
+  return !refusal;
 }
 
 void reportImportDiagnostics(const ImportDiagnostics& diagnostics, std::string_view unwritten,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -14,8 +15,13 @@ namespace lexibox {
 std::ostream& failureLine(std::ostream& err);
 
 // Makes `directory` the current one as -C does, by the link rule of saves;
-// an empty name leaves the current one. False, with the failure written to
-// `err`, when it cannot be entered.
+// an empty name leaves the current one. The reason when it cannot be entered
+// ("cannot enter 'DIR': why"), or nothing. It writes to no stream, so that
+// the program on the terminal builds none on its way to the menu.
+std::optional<std::string> listDirectoryRefusal(const std::string& directory);
+
+// The same, with the failure written to `err` as a command's failure line;
+// false when the directory cannot be entered.
 bool enteredListDirectory(const std::string& directory, std::ostream& err);
 
 // Writes an import's diagnostics to `err`, one a line: the errors shown and

@@ -74,8 +74,11 @@ int runCommand(const CommandLine& line) {
 }
 
 std::optional<int> enterListDirectory(const Settings& settings) {
-  StandardStreams streams;
-  if (enteredListDirectory(settings.directory, streams.err)) return std::nullopt;
+  // No std::ostream here: building one sets up the C++ runtime's locale,
+  // which every start on the terminal would pay for in memory.
+  const std::optional<std::string> refusal = listDirectoryRefusal(settings.directory);
+  if (!refusal) return std::nullopt;
+  reportFailure(*refusal);
   return FAILURE_STATUS;
 }
 
