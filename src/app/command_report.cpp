@@ -10,13 +10,6 @@
 #include "lists/save_target.h"
 
 namespace lexibox {
-namespace {
-
-std::string counted(std::size_t count, std::string_view what) {
-  return std::to_string(count) + " " + std::string(what) + (count == 1 ? "" : "s");
-}
-
-}  // namespace
 
 std::ostream& failureLine(std::ostream& err) {
   return err << "lexibox: ";

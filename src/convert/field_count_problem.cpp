@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "convert/import_diagnostics.h"
+
 namespace lexibox {
 namespace {
 
@@ -11,10 +13,6 @@ namespace {
 // word and its definition; never guessed, only offered where they fit.
 constexpr std::array<std::string_view, 5> WRITTEN_SEPARATORS{" - ", " \xE2\x80\x93 ", " = ", " : ",
                                                              ": "};
-
-std::string counted(std::size_t count, std::string_view what) {
-  return std::to_string(count) + " " + std::string(what) + (count == 1 ? "" : "s");
-}
 
 // The record's line as it stood, when it can be told from its fields: none
 // of them quoted.

@@ -7,6 +7,10 @@
 
 namespace lexibox {
 
+std::string counted(std::size_t count, std::string_view what) {
+  return std::to_string(count) + " " + std::string(what) + (count == 1 ? "" : "s");
+}
+
 std::string placedMessage(const TextPlace& place, std::string_view what) {
   std::string text(place.source);
   if (place.line > 0) text += ':' + std::to_string(place.line);

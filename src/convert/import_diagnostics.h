@@ -12,6 +12,9 @@ namespace lexibox {
 // How many errors of one import are shown; the rest are only counted.
 inline constexpr std::size_t MAX_SHOWN_ERRORS = 20;
 
+// "1 error", "3 errors": a count and what it counts, as the messages say it.
+std::string counted(std::size_t count, std::string_view what);
+
 // A place in an import's text: the input's name, a line and a column, both
 // counted from 1; column 0 names the whole line, line 0 the whole input.
 struct TextPlace {
